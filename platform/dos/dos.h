@@ -1,0 +1,123 @@
+// The control program services the calculators call, by their own names:
+// threads, event semaphores, the critical section, files, program start, the
+// process information block, interpreter storage and sleeping. Carried over to
+// POSIX threads and calls; no shell ever sees a name handed to DosExecPgm.
+#pragma once
+
+#include "platform/os2/types.h"
+
+namespace os2 {
+
+using TID = ULONG;
+using PID = ULONG;
+using HEV = ULONG;
+using HFILE = ULONG;
+using PFNTHREAD = void (*)(ULONG param);
+
+// Errors (any non-zero value is a failure; these are the ones we return).
+inline constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
+inline constexpr APIRET ERROR_ACCESS_DENIED = 5;
+inline constexpr APIRET ERROR_INVALID_HANDLE = 6;
+inline constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr APIRET ERROR_INVALID_PARAMETER = 87;
+inline constexpr APIRET ERROR_BAD_FORMAT = 11;
+inline constexpr APIRET ERROR_ALREADY_POSTED = 299;
+inline constexpr APIRET ERROR_ALREADY_RESET = 300;
+inline constexpr APIRET ERROR_TIMEOUT = 640;
+inline constexpr APIRET ERROR_INVALID_THREADID = 309;
+
+// Threads. Every thread gets at least 1 MiB of stack, whatever is asked.
+inline constexpr ULONG CREATE_READY = 0;
+APIRET DosCreateThread(TID* tid, PFNTHREAD proc, ULONG param, ULONG flags, ULONG stack_size);
+// Stops the thread from touching anything of the program again: it is parked
+// at its next call into these services (see dos.cpp for what that means).
+APIRET DosSuspendThread(TID tid);
+inline constexpr ULONG EXIT_THREAD = 0;
+inline constexpr ULONG EXIT_PROCESS = 1;
+[[noreturn]] void DosExit(ULONG action, ULONG result);
+APIRET DosEnterCritSec();
+APIRET DosExitCritSec();
+APIRET DosSleep(ULONG milliseconds);  // 0 yields
+
+// Event semaphores.
+inline constexpr ULONG SEM_INDEFINITE_WAIT = static_cast<ULONG>(-1);
+inline constexpr ULONG SEM_IMMEDIATE_RETURN = 0;
+APIRET DosCreateEventSem(PCSZ name, HEV* hev, ULONG attributes, BOOL posted);
+APIRET DosCloseEventSem(HEV hev);
+APIRET DosPostEventSem(HEV hev);
+APIRET DosWaitEventSem(HEV hev, ULONG timeout_ms);
+APIRET DosResetEventSem(HEV hev, ULONG* post_count);
+
+// Files.
+inline constexpr ULONG FILE_NORMAL = 0x0000;
+inline constexpr ULONG OPEN_ACTION_FAIL_IF_EXISTS = 0x0000;
+inline constexpr ULONG OPEN_ACTION_OPEN_IF_EXISTS = 0x0001;
+inline constexpr ULONG OPEN_ACTION_REPLACE_IF_EXISTS = 0x0002;
+inline constexpr ULONG OPEN_ACTION_FAIL_IF_NEW = 0x0000;
+inline constexpr ULONG OPEN_ACTION_CREATE_IF_NEW = 0x0010;
+inline constexpr ULONG OPEN_ACCESS_READONLY = 0x0000;
+inline constexpr ULONG OPEN_ACCESS_WRITEONLY = 0x0001;
+inline constexpr ULONG OPEN_ACCESS_READWRITE = 0x0002;
+inline constexpr ULONG OPEN_SHARE_DENYREADWRITE = 0x0010;
+inline constexpr ULONG OPEN_SHARE_DENYWRITE = 0x0020;
+inline constexpr ULONG OPEN_SHARE_DENYREAD = 0x0030;
+inline constexpr ULONG OPEN_SHARE_DENYNONE = 0x0040;
+inline constexpr ULONG OPEN_FLAGS_FAIL_ON_ERROR = 0x2000;
+inline constexpr ULONG OPEN_FLAGS_WRITE_THROUGH = 0x4000;
+inline constexpr ULONG FIL_STANDARD = 1;
+
+struct FDATE { USHORT packed; };
+struct FTIME { USHORT packed; };
+struct FILESTATUS3 {
+  FDATE fdateCreation;
+  FTIME ftimeCreation;
+  FDATE fdateLastAccess;
+  FTIME ftimeLastAccess;
+  FDATE fdateLastWrite;
+  FTIME ftimeLastWrite;
+  ULONG cbFile;        // end of data
+  ULONG cbFileAlloc;
+  ULONG attrFile;
+};
+
+APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attributes,
+               ULONG open_flags, ULONG open_mode, PVOID eas);
+APIRET DosQueryFileInfo(HFILE file, ULONG level, PVOID info, ULONG info_size);
+APIRET DosRead(HFILE file, PVOID buffer, ULONG length, ULONG* actual);
+APIRET DosClose(HFILE file);
+
+// Program start. `arguments` is the block "name\0argument string\0\0"; the
+// argument string reaches the program as one argument. The program "E.EXE" is
+// the user's editor (exec.cpp says how it is found).
+inline constexpr ULONG EXEC_SYNC = 0;
+struct RESULTCODES {
+  ULONG codeTerminate;  // 0: ended normally; 1: killed by a signal; 2: could not start
+  ULONG codeResult;     // exit status, or the signal number
+};
+APIRET DosExecPgm(PCHAR failure_name, LONG failure_size, ULONG flags, PCSZ arguments,
+                  PCSZ environment, RESULTCODES* results, PCSZ program);
+
+// Process and thread information.
+struct PIB {
+  PID pib_ulpid;
+  PID pib_ulppid;
+};
+struct TIB {
+  TID tib_ordinal;
+};
+APIRET DosGetInfoBlocks(TIB** tib, PIB** pib);
+
+// Storage the interpreter allocated (a tokenized image, a long result).
+APIRET DosFreeMem(PVOID storage);
+
+}  // namespace os2
+
+namespace dos {
+// True when every thread made by DosCreateThread has ended, is parked by
+// DosSuspendThread, or waits in DosWaitEventSem on a semaphore that is not
+// posted. A thread posts its messages before it waits, so a caller that sees
+// true and then finds the message queue empty knows that nothing is in flight.
+bool threads_quiet();
+// Blocks the caller until threads_quiet() may have changed, or `ms` passed.
+void wait_for_thread_change(unsigned ms);
+}  // namespace dos

@@ -1,0 +1,84 @@
+// The one interface between the window core and whatever shows the windows.
+// The core owns every window's state and behaviour; a backend only mirrors it
+// (creates a widget, draws text, check marks and pressed looks, rings the bell)
+// and feeds input back through the pm::input_* calls below. Every entry has a
+// do-nothing default, so the headless backend overrides almost nothing.
+// Only backend_fltk.cpp includes FLTK.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pm/dialog_template.h"
+#include "platform/pm/pm.h"
+
+namespace pm {
+
+struct FontMetrics {
+  int average_char_width;  // pixels
+  int char_height;         // pixels
+};
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+enum class WidgetKind { frame, client, push_button, check_box, entry_field };
+
+// A window as a backend sees it when it is created. Rectangles are pixels in
+// the core's coordinates: origin at the lower left of the parent, y up; for a
+// frame, the parent is the desktop and the rectangle is the whole frame.
+struct WidgetInfo {
+  os2::HWND hwnd;
+  os2::HWND parent;  // NULLHANDLE for a frame on the desktop
+  WidgetKind kind;
+  int x, y, cx, cy;
+  std::string text;
+  os2::ULONG style;
+  os2::ULONG frame_flags;
+  std::optional<Rgb> foreground;
+  std::optional<Rgb> background;
+  std::optional<Rgb> disabled_background;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Connects to the display. On failure returns false and sets `error` to one
+  // line that says why.
+  virtual bool open(std::string_view program_name, std::string& error) = 0;
+  virtual void close() {}
+  virtual FontMetrics font_metrics() = 0;
+  virtual void create(const WidgetInfo&) {}
+  virtual void destroy(os2::HWND) {}
+  virtual void show(os2::HWND) {}  // a frame, once its children are built
+  virtual void set_text(os2::HWND, std::string_view) {}
+  // The text the user may have typed into an entry field; nullopt: unchanged.
+  virtual std::optional<std::string> typed_text(os2::HWND) { return std::nullopt; }
+  virtual void set_checked(os2::HWND, bool) {}
+  virtual void set_pressed(os2::HWND, bool) {}
+  virtual void set_icon(os2::HWND, const os2::IconImage&) {}
+  virtual void set_focus(os2::HWND) {}
+  virtual void alarm() {}
+  // Main thread only: blocks until input arrived or wake() was called.
+  virtual void wait() = 0;
+  // Any thread: makes a wait() in progress, or the next one, return.
+  virtual void wake() = 0;
+};
+
+// Chooses the backend; call before WinInitialize. Without a call the FLTK
+// backend is used.
+void use_backend(std::unique_ptr<Backend> backend);
+std::unique_ptr<Backend> make_fltk_backend();
+std::unique_ptr<Backend> make_headless_backend();
+
+// Input from a backend, on the main thread. Each posts the matching message to
+// the window so that subclass procedures see it first. x and y are pixels in
+// the window's own coordinates, origin lower left.
+void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y);  // WM_BUTTON1DOWN ...
+void input_close(os2::HWND frame);  // the window manager asked the frame to close
+
+}  // namespace pm

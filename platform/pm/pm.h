@@ -1,0 +1,187 @@
+// The window services the calculators call, by their own names: a window tree
+// with ids, owners and parents, registered classes and window procedures,
+// subclassing, a thread-safe posted-message queue, and the built-in classes
+// WC_FRAME, WC_BUTTON and WC_ENTRYFIELD. Pixels are someone else's job: a
+// backend (backend.h) shows the windows on a display or keeps them headless.
+//
+// Every window procedure runs on the thread that created the message queue.
+// Other threads may only call WinPostMsg.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os2/types.h"
+
+namespace os2 {
+
+using HWND = std::uintptr_t;  // a handle, never a pointer: a stale one is harmless
+using HAB = std::uintptr_t;
+using HMQ = std::uintptr_t;
+using HMODULE = std::uintptr_t;
+using HPOINTER = std::uintptr_t;
+using MPARAM = void*;
+using MRESULT = void*;
+using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
+
+inline constexpr HWND NULLHANDLE = 0;
+inline constexpr HWND HWND_DESKTOP = 1;
+
+struct POINTL {
+  LONG x;
+  LONG y;
+};
+
+struct QMSG {
+  HWND hwnd;
+  ULONG msg;
+  MPARAM mp1;
+  MPARAM mp2;
+  ULONG time;
+  POINTL ptl;
+};
+
+// Message parameters are machine words; these pack and unpack them.
+inline MPARAM MPFROMLONG(ULONG l) { return reinterpret_cast<MPARAM>(static_cast<std::uintptr_t>(l)); }
+inline MPARAM MPFROMSHORT(USHORT s) { return MPFROMLONG(s); }
+inline MPARAM MPFROM2SHORT(USHORT lo, USHORT hi) {
+  return MPFROMLONG(static_cast<ULONG>(lo) | (static_cast<ULONG>(hi) << 16));
+}
+inline MPARAM MPFROMP(const void* p) { return const_cast<void*>(p); }
+inline ULONG LONGFROMMP(MPARAM mp) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mp)); }
+inline USHORT SHORT1FROMMP(MPARAM mp) { return static_cast<USHORT>(LONGFROMMP(mp) & 0xFFFF); }
+inline USHORT SHORT2FROMMP(MPARAM mp) { return static_cast<USHORT>((LONGFROMMP(mp) >> 16) & 0xFFFF); }
+inline MRESULT MRFROMLONG(ULONG l) { return reinterpret_cast<MRESULT>(static_cast<std::uintptr_t>(l)); }
+inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast<std::uintptr_t>(mr)); }
+
+// Messages.
+inline constexpr ULONG WM_NULL = 0x0000;
+inline constexpr ULONG WM_CREATE = 0x0001;
+inline constexpr ULONG WM_DESTROY = 0x0002;
+inline constexpr ULONG WM_SETFOCUS = 0x000f;
+inline constexpr ULONG WM_COMMAND = 0x0020;
+inline constexpr ULONG WM_PAINT = 0x0023;
+inline constexpr ULONG WM_TIMER = 0x0024;
+inline constexpr ULONG WM_CLOSE = 0x0029;
+inline constexpr ULONG WM_QUIT = 0x002a;
+inline constexpr ULONG WM_CONTROL = 0x0030;
+inline constexpr ULONG WM_INITDLG = 0x003b;
+inline constexpr ULONG WM_ERASEBACKGROUND = 0x004f;
+inline constexpr ULONG WM_MOUSEMOVE = 0x0070;
+inline constexpr ULONG WM_BUTTON1DOWN = 0x0071;
+inline constexpr ULONG WM_BUTTON1UP = 0x0072;
+inline constexpr ULONG WM_BUTTON2DOWN = 0x0074;
+inline constexpr ULONG WM_BUTTON2UP = 0x0075;
+inline constexpr ULONG WM_CHAR = 0x007a;
+inline constexpr ULONG WM_SETICON = 0x0126;
+inline constexpr ULONG WM_USER = 0x1000;
+
+// WM_COMMAND sources (SHORT1FROMMP(mp2)).
+inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+inline constexpr USHORT CMDSRC_OTHER = 0;
+// WM_CONTROL notification codes of buttons (SHORT2FROMMP(mp1)).
+inline constexpr USHORT BN_CLICKED = 1;
+
+// Window styles.
+inline constexpr ULONG WS_VISIBLE = 0x80000000UL;
+inline constexpr ULONG WS_DISABLED = 0x40000000UL;
+inline constexpr ULONG WS_GROUP = 0x00010000UL;
+inline constexpr ULONG WS_TABSTOP = 0x00020000UL;
+
+// Button styles: the low bits select the kind, the rest are flags.
+inline constexpr ULONG BS_PUSHBUTTON = 0x0000;
+inline constexpr ULONG BS_CHECKBOX = 0x0001;
+inline constexpr ULONG BS_AUTOCHECKBOX = 0x0002;
+inline constexpr ULONG BS_PRIMARYSTYLES = 0x000f;
+inline constexpr ULONG BS_NOPOINTERFOCUS = 0x0800;
+
+// Entry field styles.
+inline constexpr ULONG ES_LEFT = 0x0000;
+inline constexpr ULONG ES_CENTER = 0x0001;
+inline constexpr ULONG ES_RIGHT = 0x0002;
+inline constexpr ULONG ES_AUTOSCROLL = 0x0004;
+inline constexpr ULONG ES_MARGIN = 0x0008;
+inline constexpr ULONG ES_READONLY = 0x0040;
+
+// Frame creation flags (the frame item's control data).
+inline constexpr ULONG FCF_TITLEBAR = 0x00000001UL;
+inline constexpr ULONG FCF_SYSMENU = 0x00000002UL;
+inline constexpr ULONG FCF_MENU = 0x00000004UL;
+inline constexpr ULONG FCF_SIZEBORDER = 0x00000008UL;
+inline constexpr ULONG FCF_MINBUTTON = 0x00000010UL;
+inline constexpr ULONG FCF_MAXBUTTON = 0x00000020UL;
+inline constexpr ULONG FCF_BORDER = 0x00000200UL;
+inline constexpr ULONG FCF_TASKLIST = 0x00000800UL;
+
+// Frame control ids.
+inline constexpr USHORT FID_CLIENT = 0x8008;  // 32776
+
+// Window word indexes.
+inline constexpr LONG QWS_ID = -1;
+
+// Alarm styles.
+inline constexpr ULONG WA_WARNING = 0;
+inline constexpr ULONG WA_NOTE = 1;
+inline constexpr ULONG WA_ERROR = 2;
+
+// Presentation parameters and colour indexes.
+inline constexpr ULONG PP_FOREGROUNDCOLORINDEX = 2;
+inline constexpr ULONG PP_BACKGROUNDCOLORINDEX = 4;
+inline constexpr ULONG PP_DISABLEDBACKGROUNDCOLORINDEX = 12;
+inline constexpr LONG CLR_WHITE = -2;
+inline constexpr LONG CLR_BLACK = -1;
+inline constexpr LONG CLR_BACKGROUND = 0;
+inline constexpr LONG CLR_BLUE = 1;
+inline constexpr LONG CLR_RED = 2;
+inline constexpr LONG CLR_PINK = 3;
+inline constexpr LONG CLR_GREEN = 4;
+inline constexpr LONG CLR_CYAN = 5;
+inline constexpr LONG CLR_YELLOW = 6;
+inline constexpr LONG CLR_NEUTRAL = 7;
+inline constexpr LONG CLR_DARKGRAY = 8;
+inline constexpr LONG CLR_DARKBLUE = 9;
+inline constexpr LONG CLR_DARKRED = 10;
+inline constexpr LONG CLR_DARKPINK = 11;
+inline constexpr LONG CLR_DARKGREEN = 12;
+inline constexpr LONG CLR_DARKCYAN = 13;
+inline constexpr LONG CLR_BROWN = 14;
+inline constexpr LONG CLR_PALEGRAY = 15;
+
+// Built-in class names. A class name is a text; these are the built-in ones.
+inline constexpr PCSZ WC_FRAME = "#1";
+inline constexpr PCSZ WC_BUTTON = "#3";
+inline constexpr PCSZ WC_ENTRYFIELD = "#6";
+
+// Anchor block and queue.
+HAB WinInitialize(ULONG options);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, LONG size);
+BOOL WinDestroyMsgQueue(HMQ hmq);
+
+// Classes and windows.
+BOOL WinRegisterClass(HAB hab, PCSZ name, PFNWP proc, ULONG style, ULONG window_words);
+HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dlgproc, HMODULE module, ULONG id, PVOID params);
+HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
+BOOL WinDestroyWindow(HWND hwnd);
+HWND WinWindowFromID(HWND parent, ULONG id);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+BOOL WinSetWindowText(HWND hwnd, PCSZ text);
+// Copies at most size-1 characters and a NUL; returns the length copied.
+LONG WinQueryWindowText(HWND hwnd, LONG size, PCHAR buffer);
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index);
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc);
+BOOL WinSetFocus(HWND desktop, HWND hwnd);
+HWND WinQueryFocus(HWND desktop);
+BOOL WinAlarm(HWND desktop, ULONG style);
+
+// Messages.
+BOOL WinGetMsg(HAB hab, QMSG* msg, HWND filter, ULONG first, ULONG last);
+// PM_REMOVE takes the message off the queue; without it the message stays.
+inline constexpr ULONG PM_NOREMOVE = 0;
+inline constexpr ULONG PM_REMOVE = 1;
+BOOL WinPeekMsg(HAB hab, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG options);
+MRESULT WinDispatchMsg(HAB hab, const QMSG* msg);
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+}  // namespace os2
