@@ -120,4 +120,13 @@ namespace dos {
 bool threads_quiet();
 // Blocks the caller until threads_quiet() may have changed, or `ms` passed.
 void wait_for_thread_change(unsigned ms);
+// True on a thread between DosEnterCritSec and its end. What such a thread
+// posts must reach the queue only once the thread has ended, so WinPostMsg
+// hands the post to run_after_thread_ends instead of queueing it at once.
+bool in_critical_section();
+void run_after_thread_ends(void (*action)(void* data), void* data);
+// Parks the calling thread for good if DosSuspendThread was called for it;
+// every service entry point calls this, so a suspended thread stops at its
+// next call into the platform.
+void park_if_suspended();
 }  // namespace dos
