@@ -75,6 +75,10 @@ void use_backend(std::unique_ptr<Backend> backend);
 std::unique_ptr<Backend> make_fltk_backend();
 std::unique_ptr<Backend> make_headless_backend();
 
+// Why the last WinInitialize failed (the backend could not open its display),
+// in one line; empty when it did not fail.
+std::string initialize_error();
+
 // Input from a backend, on the main thread. Each posts the matching message to
 // the window so that subclass procedures see it first. x and y are pixels in
 // the window's own coordinates, origin lower left.

@@ -1,0 +1,83 @@
+// The main routine shared by the four calculators: anchor block, queue, the
+// window class "Tovalin", the keypad from template 256 with its icon, the
+// message loop, and the tear-down in the reverse order. tovalin6 inserts its
+// console steps through the Program hooks.
+//
+// Unlike the routine it is modelled on, a keypad that cannot be built is
+// reported in one line and ends the program with a failure status: a message
+// loop without a window could never be left.
+#include <cstdio>
+
+#include "platform/pm/backend.h"
+#include "platform/pm/pm.h"
+#include "shell/program.h"
+
+namespace shell {
+namespace {
+
+using namespace os2;
+
+constexpr ULONG keypad_template = 256;
+constexpr ULONG icon_resource = 256;
+constexpr PCSZ calculator_class = "Tovalin";
+
+HWND the_frame = NULLHANDLE;
+
+}  // namespace
+
+HWND frame_window() { return the_frame; }
+
+bool start_program(const Program& program, Session& session, std::string& error) {
+  if (program.before_initialize) program.before_initialize();
+  set_resource_module(program.resources);
+  session.hab = WinInitialize(0);
+  if (session.hab == 0) {
+    error = std::string(program.name) + ": " + pm::initialize_error();
+    return false;
+  }
+  session.hmq = WinCreateMsgQueue(session.hab, 0);
+  if (program.after_queue) program.after_queue();
+  WinRegisterClass(session.hab, calculator_class, program.calculator, 0, 0);
+  session.frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, keypad_template, nullptr);
+  if (session.frame == NULLHANDLE) {
+    error = std::string(program.name) + ": cannot build the keypad window";
+    if (program.after_loop) program.after_loop();
+    WinDestroyMsgQueue(session.hmq);
+    WinTerminate(session.hab);
+    session = {};
+    return false;
+  }
+  the_frame = session.frame;
+  HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_resource);
+  WinSendMsg(session.frame, WM_SETICON, reinterpret_cast<MPARAM>(icon), nullptr);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(session.frame, FID_CLIENT));
+  return true;
+}
+
+void run_message_loop(const Session& session) {
+  QMSG msg{};
+  while (WinGetMsg(session.hab, &msg, NULLHANDLE, 0, 0)) WinDispatchMsg(session.hab, &msg);
+}
+
+void end_program(const Program& program, Session& session) {
+  if (program.after_loop) program.after_loop();
+  WinDestroyWindow(session.frame);
+  the_frame = NULLHANDLE;
+  WinDestroyMsgQueue(session.hmq);
+  WinTerminate(session.hab);
+  session = {};
+}
+
+int main_routine(const Program& program) {
+  Session session;
+  std::string error;
+  if (!start_program(program, session, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  run_message_loop(session);
+  end_program(program, session);
+  return 0;
+}
+
+}  // namespace shell
