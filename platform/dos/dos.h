@@ -4,6 +4,8 @@
 // POSIX threads and calls; no shell ever sees a name handed to DosExecPgm.
 #pragma once
 
+#include <functional>
+
 #include "platform/os2/types.h"
 
 namespace os2 {
@@ -16,15 +18,25 @@ using PFNTHREAD = void (*)(ULONG param);
 
 // Errors (any non-zero value is a failure; these are the ones we return).
 inline constexpr APIRET ERROR_FILE_NOT_FOUND = 2;
+inline constexpr APIRET ERROR_PATH_NOT_FOUND = 3;
+inline constexpr APIRET ERROR_TOO_MANY_OPEN_FILES = 4;
 inline constexpr APIRET ERROR_ACCESS_DENIED = 5;
 inline constexpr APIRET ERROR_INVALID_HANDLE = 6;
 inline constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr APIRET ERROR_INVALID_PARAMETER = 87;
 inline constexpr APIRET ERROR_BAD_FORMAT = 11;
+inline constexpr APIRET ERROR_READ_FAULT = 30;
+inline constexpr APIRET ERROR_OPEN_FAILED = 110;
+inline constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
+inline constexpr APIRET ERROR_INVALID_NAME = 123;
+inline constexpr APIRET ERROR_INVALID_LEVEL = 124;
+inline constexpr APIRET ERROR_TOO_MANY_POSTS = 298;
 inline constexpr APIRET ERROR_ALREADY_POSTED = 299;
 inline constexpr APIRET ERROR_ALREADY_RESET = 300;
+inline constexpr APIRET ERROR_SEM_BUSY = 301;
 inline constexpr APIRET ERROR_TIMEOUT = 640;
 inline constexpr APIRET ERROR_INVALID_THREADID = 309;
+inline constexpr APIRET ERROR_CRITSEC_UNDERFLOW = 311;
 
 // Threads. Every thread gets at least 1 MiB of stack, whatever is asked.
 inline constexpr ULONG CREATE_READY = 0;
@@ -124,6 +136,8 @@ void wait_for_thread_change(unsigned ms);
 // posts must reach the queue only once the thread has ended, so WinPostMsg
 // hands the post to run_after_thread_ends instead of queueing it at once.
 bool in_critical_section();
+// Elsewhere the action runs at once. DosExitCritSec runs what waited.
+void run_after_thread_ends(std::function<void()> action);
 void run_after_thread_ends(void (*action)(void* data), void* data);
 // Parks the calling thread for good if DosSuspendThread was called for it;
 // every service entry point calls this, so a suspended thread stops at its
