@@ -1,0 +1,21 @@
+// tovalin-keys PROGRAM KEY...: see driver.h.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "tools/keys/driver.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tovalin-keys PROGRAM KEY...\n");
+    return 2;
+  }
+  const shell::Program* program = keys::find_program(argv[1]);
+  if (program == nullptr) {
+    std::fprintf(stderr, "tovalin-keys: unknown program '%s' (tovalin, tovalin2, tovalin4, tovalin6)\n",
+                 argv[1]);
+    return 2;
+  }
+  std::vector<std::string_view> keys(argv + 2, argv + argc);
+  return keys::drive(*program, keys, stdout);
+}
