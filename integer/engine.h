@@ -1,0 +1,60 @@
+// The whole-number engine of tovalin and tovalin2: one program-wide state
+// record and the plain procedures that change it. It works in the manner of a
+// pocket calculator: an operator key applies the operator pressed before it
+// to the accumulator and the digits typed since, then waits as the pending
+// operator itself ("1 + 2 +" shows 3 at the second "+"). The engine takes key
+// ids and digits; it never touches a window: the window procedure
+// (calculator.cpp) shows the display text and sounds the alarm.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os2/types.h"
+
+namespace integer {
+
+// Key ids of tovalin and tovalin2.
+namespace key {
+inline constexpr os2::USHORT digit_0 = 257;  // "0" to "9": 257 to 266
+inline constexpr os2::USHORT digit_9 = 266;
+inline constexpr os2::USHORT display = 267;
+inline constexpr os2::USHORT enter = 268;
+inline constexpr os2::USHORT multiply = 269;
+inline constexpr os2::USHORT subtract = 270;
+inline constexpr os2::USHORT add = 271;
+inline constexpr os2::USHORT divide = 272;
+inline constexpr os2::USHORT clear = 273;
+inline constexpr os2::USHORT program_1 = 274;  // tovalin2 only
+inline constexpr os2::USHORT program_2 = 275;
+}  // namespace key
+
+inline constexpr int display_size = 20;  // with its terminating zero
+inline constexpr int entry_limit = 8;    // digits
+
+// While digits are typed the display text holds exactly them and the entry
+// length counts them; otherwise the entry length is 0 and the display text is
+// the accumulator in decimal. Every operator key takes the entry, so the two
+// never disagree.
+struct State {
+  std::int32_t accumulator;
+  os2::USHORT pending;  // the operator or program key pressed last; 0: none
+  char display[display_size];
+  std::int32_t entry_length;
+};
+
+extern State state;
+
+// Accumulator, pending operator and entry to 0; the display text "0".
+void clear();
+// Appends a digit to the entry; a ninth digit is ignored.
+void add_digit(int digit);
+// The entry as a number (0 when nothing was typed); empties the entry.
+std::int32_t take_entry();
+// The display text becomes `number` in decimal ("%ld", at most 11 characters).
+void show_number(std::int32_t number);
+// Applies the pending operator, then makes `key` the pending one. False when
+// the operation was refused (division by zero, a failed program run): the
+// accumulator is then unchanged and the entry has been taken all the same.
+bool apply_pending(os2::USHORT key);
+
+}  // namespace integer

@@ -1,0 +1,3 @@
+#include "integer/programs.h"
+
+int main() { return shell::main_routine(integer::tovalin_program); }
