@@ -10,6 +10,7 @@ namespace os2 {
 
 using BYTE = unsigned char;
 using CHAR = char;
+using PCHAR = char*;
 using UCHAR = unsigned char;
 using SHORT = short;
 using USHORT = unsigned short;

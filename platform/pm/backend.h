@@ -30,7 +30,8 @@ enum class WidgetKind { frame, client, push_button, check_box, entry_field };
 
 // A window as a backend sees it when it is created. Rectangles are pixels in
 // the core's coordinates: origin at the lower left of the parent, y up; for a
-// frame, the parent is the desktop and the rectangle is the whole frame.
+// frame, the parent is the desktop and the rectangle is the frame's interior
+// (the window manager adds its title bar and border outside it).
 struct WidgetInfo {
   os2::HWND hwnd;
   os2::HWND parent;  // NULLHANDLE for a frame on the desktop

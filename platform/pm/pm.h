@@ -115,6 +115,11 @@ inline constexpr ULONG FCF_TASKLIST = 0x00000800UL;
 // Frame control ids.
 inline constexpr USHORT FID_CLIENT = 0x8008;  // 32776
 
+// Button messages: the check mark of a check box (mp1 of BM_SETCHECK: 1 or 0;
+// BM_QUERYCHECK answers 1 or 0).
+inline constexpr ULONG BM_QUERYCHECK = 0x0124;
+inline constexpr ULONG BM_SETCHECK = 0x0125;
+
 // Window word indexes.
 inline constexpr LONG QWS_ID = -1;
 
@@ -159,6 +164,14 @@ BOOL WinDestroyMsgQueue(HMQ hmq);
 
 // Classes and windows.
 BOOL WinRegisterClass(HAB hab, PCSZ name, PFNWP proc, ULONG style, ULONG window_words);
+// One window, in pixels from the lower left corner of its parent. `ctldata` of
+// a WC_FRAME points to its ULONG frame creation flags; `presparams` must be
+// null (a dialog template carries them). `behind` is ignored: windows stack in
+// creation order.
+inline constexpr HWND HWND_TOP = 3;
+HWND WinCreateWindow(HWND parent, PCSZ class_name, PCSZ text, ULONG style, LONG x, LONG y,
+                     LONG cx, LONG cy, HWND owner, HWND behind, ULONG id, PVOID ctldata,
+                     PVOID presparams);
 HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dlgproc, HMODULE module, ULONG id, PVOID params);
 HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 BOOL WinDestroyWindow(HWND hwnd);

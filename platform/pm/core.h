@@ -1,0 +1,152 @@
+// The window core's own records, shared by the files of platform/pm and by
+// nobody else: the window table, the class table, the posted-message queue and
+// the chosen backend. The public face is pm.h (the system's calls), backend.h
+// (what a backend sees) and headless.h (what tests and the key driver see).
+//
+// Threads: everything here belongs to the main thread (the one that called
+// WinInitialize) except the queue and the set of live handles, which
+// WinPostMsg reaches from any thread under `Core::lock`.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/pm/backend.h"
+#include "platform/pm/dialog_template.h"
+#include "platform/pm/headless.h"
+#include "platform/pm/pm.h"
+
+namespace pm::detail {
+
+// One built-in or registered window class. Built-in classes are each one
+// const description in their own file (frame.cpp, button.cpp, entryfield.cpp).
+struct ClassDescription {
+  std::string_view name;
+  os2::PFNWP proc;
+  // What the backend should make for a window of this class and style.
+  WidgetKind (*kind)(os2::ULONG style);
+};
+
+struct WindowClass {
+  std::string name;
+  os2::PFNWP proc;
+  os2::ULONG style;
+  os2::ULONG window_words;
+  WidgetKind (*kind)(os2::ULONG style);
+};
+
+// What a button keeps between messages; other classes leave it alone.
+struct ControlState {
+  bool checked = false;
+  bool pressed = false;
+};
+
+struct Window {
+  os2::HWND hwnd = 0;
+  const WindowClass* window_class = nullptr;
+  os2::PFNWP proc = nullptr;  // the head of the procedure chain
+  os2::USHORT id = 0;
+  os2::HWND owner = 0;
+  os2::HWND parent = 0;  // HWND_DESKTOP for a top-level window
+  std::vector<os2::HWND> children;  // in creation order
+  std::string text;
+  os2::ULONG style = 0;
+  os2::ULONG frame_flags = 0;
+  std::vector<os2::PresParam> presparams;
+  PixelRect rect{};
+  WidgetKind kind = WidgetKind::client;
+  ControlState control;
+  os2::HPOINTER icon = 0;
+  bool destroying = false;
+};
+
+// Everything a new window needs; WinCreateWindow and WinLoadDlg fill it in.
+struct CreateParams {
+  os2::HWND parent = os2::HWND_DESKTOP;
+  os2::HWND owner = 0;
+  std::string_view class_name;
+  std::string text;
+  os2::ULONG style = 0;
+  os2::ULONG frame_flags = 0;
+  os2::USHORT id = 0;
+  PixelRect rect{};
+  std::vector<os2::PresParam> presparams;
+  os2::PVOID create_params = nullptr;
+};
+
+inline constexpr std::size_t queue_capacity = 4096;
+
+struct Core {
+  std::unique_ptr<Backend> backend;
+  bool initialized = false;
+  std::thread::id main_thread;
+  std::string open_error;
+
+  std::unordered_map<std::string, std::unique_ptr<WindowClass>> classes;
+
+  std::unordered_map<os2::HWND, std::unique_ptr<Window>> windows;
+  std::vector<os2::HWND> top_level;  // children of the desktop, creation order
+  os2::HWND next_handle = 0x10000;
+  os2::HWND focus = 0;
+  os2::HWND capture = 0;
+
+  std::unordered_map<os2::HPOINTER, const os2::IconImage*> pointers;
+  os2::HPOINTER next_pointer = 0x100;
+
+  // Delivery stack: true for a WinSendMsg, false for a WinDispatchMsg.
+  std::vector<bool> deliveries;
+
+  std::function<void(Lifecycle, os2::HWND)> observer;
+
+  // Shared with other threads: guarded by `lock`.
+  std::mutex lock;
+  bool queue_exists = false;
+  std::deque<os2::QMSG> queue;
+  std::vector<os2::HWND> live;  // sorted handles of existing windows
+};
+
+Core& core();
+
+// The window behind a handle, or nullptr for a stale or unknown one.
+// Main thread only.
+Window* find(os2::HWND hwnd);
+bool on_main_thread();
+bool is_live(os2::HWND hwnd);  // any thread; takes the lock
+
+// Window creation and destruction (windows.cpp).
+os2::HWND create_window(const CreateParams& params);
+void destroy_window(os2::HWND hwnd);
+
+// Classes (classes.cpp).
+void register_builtin_classes();
+const WindowClass* find_class(std::string_view name);
+extern const ClassDescription frame_class;
+extern const ClassDescription button_class;
+extern const ClassDescription entryfield_class;
+
+// Messages (messages.cpp).
+bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);
+void clear_queue();
+
+// Mapping of colour indexes to RGB (colors.cpp).
+std::optional<Rgb> color_from_index(os2::LONG index);
+WidgetInfo widget_info(const Window& w);
+
+void notify(Lifecycle event, os2::HWND hwnd);
+
+// Dialog templates (dialog_parse.cpp builds the plan, dialog_build.cpp the windows).
+struct ItemPlan {
+  CreateParams params;
+  int parent_index;  // -1: the top item
+};
+std::vector<ItemPlan> plan_dialog(const os2::DialogItem& top, FontMetrics metrics);
+
+}  // namespace pm::detail

@@ -1,0 +1,63 @@
+// A way into the window core for the tests and the key driver: look at the
+// window tree as the core holds it, click controls the way a mouse would, and
+// run the message loop until everything that was started has finished. It
+// never reaches around the core: a click is a button-down and a button-up
+// posted through pm::input_button, so subclass procedures see it first.
+//
+// Main thread only, like the window procedures.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pm/dialog_template.h"
+#include "platform/pm/pm.h"
+
+namespace pm {
+
+struct PixelRect {
+  int x, y, cx, cy;  // origin at the lower left of the parent, y up
+};
+
+// How many times the alarm sounded on the headless backend since WinInitialize.
+int alarm_count();
+
+// The window's children in creation order; empty for a stale handle.
+std::vector<os2::HWND> children(os2::HWND hwnd);
+std::string class_name(os2::HWND hwnd);
+os2::ULONG style(os2::HWND hwnd);
+os2::USHORT window_id(os2::HWND hwnd);
+// The current text; for an entry field what the user typed, if anything.
+std::string text(os2::HWND hwnd);
+std::optional<PixelRect> rect(os2::HWND hwnd);
+std::vector<os2::PresParam> presparams(os2::HWND hwnd);
+bool checked(os2::HWND hwnd);
+bool pressed(os2::HWND hwnd);
+// The first descendant of `parent` (depth first, creation order) whose text
+// is `text` now; NULLHANDLE if there is none.
+os2::HWND find_by_text(os2::HWND parent, std::string_view text);
+
+// Mouse button 1 or 2 down and up at the centre of the control. The messages
+// are only posted; run_until_idle (or the program's loop) delivers them.
+bool click(os2::HWND hwnd, int button);
+// Headless backend only: the user types `text` into an entry field, replacing
+// what it showed.
+bool type_text(os2::HWND hwnd, std::string_view text);
+
+// Dispatches messages until the queue is empty and every thread of the
+// program is quiet (dos::threads_quiet). Returns false, leaving WM_QUIT at the
+// head of the queue, as soon as WM_QUIT is next.
+bool run_until_idle(os2::HAB hab);
+
+// True while the innermost message being delivered came by WinSendMsg,
+// false when it came from the queue by WinDispatchMsg.
+bool in_send();
+
+// Lets a test watch the end of things in the order they happen.
+enum class Lifecycle { window_destroyed, queue_destroyed, terminated };
+void set_lifecycle_observer(std::function<void(Lifecycle, os2::HWND)> observer);
+
+}  // namespace pm

@@ -1,0 +1,61 @@
+#include "platform/pm/headless_backend.h"
+
+#include <chrono>
+
+namespace pm::detail {
+
+bool HeadlessBackend::open(std::string_view, std::string&) {
+  entries_.clear();
+  alarms_ = 0;
+  return true;
+}
+
+void HeadlessBackend::create(const WidgetInfo& info) {
+  if (info.kind == WidgetKind::entry_field) entries_[info.hwnd] = Entry{info.text, false};
+}
+
+void HeadlessBackend::destroy(os2::HWND hwnd) { entries_.erase(hwnd); }
+
+void HeadlessBackend::set_text(os2::HWND hwnd, std::string_view text) {
+  auto it = entries_.find(hwnd);
+  if (it != entries_.end()) it->second = Entry{std::string(text), false};
+}
+
+std::optional<std::string> HeadlessBackend::typed_text(os2::HWND hwnd) {
+  auto it = entries_.find(hwnd);
+  if (it == entries_.end() || !it->second.typed) return std::nullopt;
+  return it->second.shown;
+}
+
+bool HeadlessBackend::type(os2::HWND hwnd, std::string_view text) {
+  auto it = entries_.find(hwnd);
+  if (it == entries_.end()) return false;
+  it->second = Entry{std::string(text), true};
+  return true;
+}
+
+// The timeout lets a caller that waits for other threads look again even
+// when nothing was posted.
+void HeadlessBackend::wait() {
+  std::unique_lock lock(mutex_);
+  woken_cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return woken_; });
+  woken_ = false;
+}
+
+void HeadlessBackend::wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  woken_cv_.notify_one();
+}
+
+}  // namespace pm::detail
+
+namespace pm {
+
+std::unique_ptr<Backend> make_headless_backend() {
+  return std::make_unique<detail::HeadlessBackend>();
+}
+
+}  // namespace pm

@@ -1,0 +1,46 @@
+// The headless backend: the window core without a display, for the tests and
+// the key driver. It draws nothing, measures text with a fixed font, counts
+// the alarms and keeps what the user typed into entry fields (headless.h lets
+// a test type). Only platform/pm includes this header.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/pm/backend.h"
+
+namespace pm::detail {
+
+class HeadlessBackend final : public Backend {
+ public:
+  static constexpr FontMetrics metrics{7, 16};
+
+  bool open(std::string_view program_name, std::string& error) override;
+  FontMetrics font_metrics() override { return metrics; }
+  void create(const WidgetInfo& info) override;
+  void destroy(os2::HWND hwnd) override;
+  void set_text(os2::HWND hwnd, std::string_view text) override;
+  std::optional<std::string> typed_text(os2::HWND hwnd) override;
+  void alarm() override { ++alarms_; }
+  void wait() override;
+  void wake() override;
+
+  int alarms() const { return alarms_; }
+  bool type(os2::HWND hwnd, std::string_view text);
+
+ private:
+  // An entry field's text as the user sees it; `typed` once the user typed.
+  struct Entry {
+    std::string shown;
+    bool typed = false;
+  };
+  std::unordered_map<os2::HWND, Entry> entries_;
+  int alarms_ = 0;
+
+  std::mutex mutex_;
+  std::condition_variable woken_cv_;
+  bool woken_ = false;
+};
+
+}  // namespace pm::detail
