@@ -30,6 +30,7 @@ inline constexpr APIRET ERROR_OPEN_FAILED = 110;
 inline constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
 inline constexpr APIRET ERROR_INVALID_NAME = 123;
 inline constexpr APIRET ERROR_INVALID_LEVEL = 124;
+inline constexpr APIRET ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr APIRET ERROR_TOO_MANY_POSTS = 298;
 inline constexpr APIRET ERROR_ALREADY_POSTED = 299;
 inline constexpr APIRET ERROR_ALREADY_RESET = 300;
@@ -62,6 +63,11 @@ APIRET DosResetEventSem(HEV hev, ULONG* post_count);
 
 // Files.
 inline constexpr ULONG FILE_NORMAL = 0x0000;
+inline constexpr ULONG FILE_READONLY = 0x0001;
+// What DosOpen did, in its `action` result.
+inline constexpr ULONG FILE_EXISTED = 1;
+inline constexpr ULONG FILE_CREATED = 2;
+inline constexpr ULONG FILE_TRUNCATED = 3;
 inline constexpr ULONG OPEN_ACTION_FAIL_IF_EXISTS = 0x0000;
 inline constexpr ULONG OPEN_ACTION_OPEN_IF_EXISTS = 0x0001;
 inline constexpr ULONG OPEN_ACTION_REPLACE_IF_EXISTS = 0x0002;
@@ -87,7 +93,7 @@ struct FILESTATUS3 {
   FTIME ftimeLastAccess;
   FDATE fdateLastWrite;
   FTIME ftimeLastWrite;
-  ULONG cbFile;        // end of data
+  ULONG cbFile;        // end of data (our ULONG makes the record wider than 24 bytes)
   ULONG cbFileAlloc;
   ULONG attrFile;
 };
@@ -99,12 +105,16 @@ APIRET DosRead(HFILE file, PVOID buffer, ULONG length, ULONG* actual);
 APIRET DosClose(HFILE file);
 
 // Program start. `arguments` is the block "name\0argument string\0\0"; the
-// argument string reaches the program as one argument. The program "E.EXE" is
-// the user's editor (exec.cpp says how it is found).
+// program sees the name first and the argument string as one argument (none
+// when it is empty). The program "E.EXE" is the user's editor
+// (editor_command.h says how it is found); it cannot start when none is set,
+// and then, as whenever the editor cannot start, DosExecPgm writes one line
+// saying why on standard error itself, so callers need not report it. Only
+// EXEC_SYNC: the call returns when the program has ended.
 inline constexpr ULONG EXEC_SYNC = 0;
 struct RESULTCODES {
   ULONG codeTerminate;  // 0: ended normally; 1: killed by a signal; 2: could not start
-  ULONG codeResult;     // exit status, or the signal number
+  ULONG codeResult;     // exit status, or the signal number, or the errno of the start
 };
 APIRET DosExecPgm(PCHAR failure_name, LONG failure_size, ULONG flags, PCSZ arguments,
                   PCSZ environment, RESULTCODES* results, PCSZ program);

@@ -1,0 +1,109 @@
+#include "platform/dos/editor_command.h"
+
+#include <algorithm>
+#include <array>
+
+namespace dos::editor {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\n";
+
+// Graphical editors that VISUAL or EDITOR may name; they need no terminal.
+constexpr std::array<std::string_view, 14> kGraphicalEditors = {
+    "gedit", "gnome-text-editor", "kate", "kwrite", "mousepad", "pluma", "xed",
+    "geany", "leafpad", "featherpad", "code", "codium", "subl", "gvim"};
+
+constexpr std::array<std::string_view, 3> kVariables = {"TOVALIN_EDITOR", "VISUAL", "EDITOR"};
+
+bool blank(const char* value) {
+  return value == nullptr || std::string_view(value).find_first_not_of(kBlanks) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> split_words(std::string_view command, std::string& error) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    const char c = command[i];
+    if (kBlanks.find(c) != std::string_view::npos) {
+      if (in_word) words.push_back(std::move(word));
+      word.clear();
+      in_word = false;
+      continue;
+    }
+    if (c == '\\') {
+      if (++i == command.size()) {  // a trailing backslash stands for itself
+        word += c;
+        in_word = true;
+        break;
+      }
+      if (command[i] == '\n') continue;  // joins lines, makes no word
+      in_word = true;
+      word += command[i];
+      continue;
+    }
+    in_word = true;
+    if (c == '\'') {
+      const std::size_t end = command.find('\'', i + 1);
+      if (end == std::string_view::npos) {
+        error = "unterminated ' quote";
+        return std::nullopt;
+      }
+      word += command.substr(i + 1, end - i - 1);
+      i = end;
+    } else if (c == '"') {
+      for (++i;; ++i) {
+        if (i == command.size()) {
+          error = "unterminated \" quote";
+          return std::nullopt;
+        }
+        if (command[i] == '"') break;
+        if (command[i] == '\\' && i + 1 < command.size() &&
+            std::string_view("$`\"\\\n").find(command[i + 1]) != std::string_view::npos) {
+          if (command[++i] != '\n') word += command[i];
+          continue;
+        }
+        word += command[i];
+      }
+    } else {
+      word += c;
+    }
+  }
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+bool is_terminal_editor(std::string_view variable, std::string_view program) {
+  if (variable == "TOVALIN_EDITOR") return false;
+  const std::size_t slash = program.rfind('/');
+  const std::string_view base = slash == std::string_view::npos ? program : program.substr(slash + 1);
+  return std::find(kGraphicalEditors.begin(), kGraphicalEditors.end(), base) == kGraphicalEditors.end();
+}
+
+Plan plan(const std::function<const char*(const char*)>& lookup, bool have_terminal, std::string_view file) {
+  Plan p;
+  const auto chosen = std::find_if(kVariables.begin(), kVariables.end(),
+                                   [&](std::string_view v) { return !blank(lookup(v.data())); });
+  if (chosen == kVariables.end()) {
+    p.error = "no editor is set: set TOVALIN_EDITOR, VISUAL or EDITOR";
+    return p;
+  }
+  p.variable = *chosen;
+  std::string why;
+  auto words = split_words(lookup(chosen->data()), why);
+  if (!words || words->empty() || words->front().empty()) {
+    p.error = p.variable + (words ? " names no program" : " cannot be read: " + why);
+    return p;
+  }
+  if (!have_terminal && is_terminal_editor(p.variable, words->front())) {
+    p.in_new_terminal = true;
+    p.argv = {"x-terminal-emulator", "-e"};
+  }
+  p.argv.insert(p.argv.end(), words->begin(), words->end());
+  if (!file.empty()) p.argv.emplace_back(file);
+  return p;
+}
+
+}  // namespace dos::editor

@@ -1,0 +1,41 @@
+// How "E.EXE", the editor the calculators start, is found on this system: the
+// command in TOVALIN_EDITOR, else VISUAL, else EDITOR, split into words as a
+// POSIX shell splits them, with the file name as the last word. Only the
+// splitting is shell-like: no variable, glob or command substitution happens,
+// and no shell ever runs the command.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos::editor {
+
+// The words of `command`: blanks separate words; '...' keeps everything
+// literally; "..." keeps everything but a backslash before $ ` " \ and
+// newline; a backslash outside quotes keeps the next character (before a
+// newline it joins the lines). $, *, ;, `...` and the like stay literal
+// characters. nullopt, with the reason in `error`, for an unterminated quote.
+std::optional<std::vector<std::string>> split_words(std::string_view command, std::string& error);
+
+// Which editor commands run in a terminal. TOVALIN_EDITOR runs as given: the
+// user names exactly what to start (say "x-terminal-emulator -e vi" for a
+// terminal editor). VISUAL and EDITOR are, by long custom, terminal editors,
+// except for the few well-known graphical ones in editor_command.cpp.
+bool is_terminal_editor(std::string_view variable, std::string_view program);
+
+struct Plan {
+  std::vector<std::string> argv;  // empty when there is no editor to start
+  std::string variable;           // where the command came from
+  bool in_new_terminal = false;   // wrapped in x-terminal-emulator -e
+  std::string error;              // one line when argv is empty
+};
+
+// The argument vector that edits `file`. `lookup` reads the environment;
+// `have_terminal` tells whether the calculator was started from a terminal.
+Plan plan(const std::function<const char*(const char*)>& lookup, bool have_terminal,
+          std::string_view file);
+
+}  // namespace dos::editor

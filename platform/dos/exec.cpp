@@ -1,0 +1,165 @@
+// DosExecPgm, synchronous only: posix_spawnp and waitpid with an argument
+// vector, so no shell ever sees a name. The argument block is
+// "name\0argument string\0\0" and the argument string reaches the program as
+// one argument. "E.EXE" is the user's editor (editor_command.h).
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/editor_command.h"
+#include "platform/dos/threads.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace os2;
+
+bool is_editor(std::string_view program) {
+  constexpr std::string_view kEditor = "E.EXE";
+  return program.size() == kEditor.size() &&
+         std::equal(program.begin(), program.end(), kEditor.begin(),
+                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// "A=1\0B=2\0\0" into its strings.
+std::vector<std::string> environment_strings(PCSZ block) {
+  std::vector<std::string> strings;
+  for (PCSZ at = block; *at != '\0'; at += std::strlen(at) + 1) strings.emplace_back(at);
+  return strings;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void tell_failure(PCHAR failure_name, LONG failure_size, std::string_view name) {
+  if (failure_name == nullptr || failure_size <= 0) return;
+  const std::size_t n = std::min<std::size_t>(name.size(), static_cast<std::size_t>(failure_size) - 1);
+  std::memcpy(failure_name, name.data(), n);
+  failure_name[n] = '\0';
+}
+
+APIRET from_spawn_errno(int error) {
+  switch (error) {
+    case ENOENT: case ENOTDIR: return ERROR_FILE_NOT_FOUND;
+    case EACCES: case EPERM: return ERROR_ACCESS_DENIED;
+    case ENOEXEC: return ERROR_BAD_FORMAT;
+    case ENOMEM: case EAGAIN: return ERROR_NOT_ENOUGH_MEMORY;
+    default: return ERROR_INVALID_PARAMETER;
+  }
+}
+
+// The child starts with the default handling of the signals the calculator
+// may have taken over, and with nothing blocked.
+struct SpawnAttributes {
+  posix_spawnattr_t attributes;
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGCHLD}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
+inline constexpr ULONG kEnded = 0, kKilled = 1, kNotStarted = 2;
+
+// Runs `path` (looked up on PATH) with `argv` and waits for it. 0, or the
+// errno that kept it from starting.
+int run(PCSZ path, std::vector<std::string>& argv, PCSZ environment, RESULTCODES& results) {
+  auto args = pointers_to(argv);
+  std::vector<std::string> env_strings;
+  std::vector<char*> env;
+  if (environment != nullptr) {
+    env_strings = environment_strings(environment);
+    env = pointers_to(env_strings);
+  }
+  SpawnAttributes spawn;
+  dos::detail::BlockingCall blocking;  // parks here afterwards if suspended meanwhile
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, path, nullptr, &spawn.attributes, args.data(),
+                                 environment != nullptr ? env.data() : environ);
+  if (error != 0) {
+    results = {kNotStarted, static_cast<ULONG>(error)};
+    return error;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    results = {kKilled, static_cast<ULONG>(WTERMSIG(status))};
+  } else {
+    results = {kEnded, static_cast<ULONG>(WEXITSTATUS(status))};
+  }
+  return 0;
+}
+
+// The editor reports its own failures here, in one line: the calculators
+// look at no result of DosExecPgm.
+APIRET run_editor(PCHAR failure_name, LONG failure_size, std::string_view file, PCSZ environment,
+                  RESULTCODES& results) {
+  auto editor = dos::editor::plan([](const char* v) { return std::getenv(v); }, isatty(STDIN_FILENO) == 1, file);
+  if (editor.argv.empty()) {
+    std::fprintf(stderr, "%s: cannot start the editor: %s\n", program_invocation_short_name, editor.error.c_str());
+    tell_failure(failure_name, failure_size, "E.EXE");
+    results = {kNotStarted, 0};
+    return ERROR_FILE_NOT_FOUND;
+  }
+  const std::string path = editor.argv.front();
+  const int error = run(path.c_str(), editor.argv, environment, results);
+  if (error == 0) return NO_ERROR;
+  tell_failure(failure_name, failure_size, path);
+  if (editor.in_new_terminal) {
+    std::fprintf(stderr, "%s: cannot start the editor (%s) in a new terminal, as there is none: %s: %s\n",
+                 program_invocation_short_name, editor.variable.c_str(), path.c_str(), std::strerror(error));
+  } else {
+    std::fprintf(stderr, "%s: cannot start the editor (%s): %s: %s\n", program_invocation_short_name,
+                 editor.variable.c_str(), path.c_str(), std::strerror(error));
+  }
+  return from_spawn_errno(error);
+}
+
+}  // namespace
+
+namespace os2 {
+
+APIRET DosExecPgm(PCHAR failure_name, LONG failure_size, ULONG flags, PCSZ arguments, PCSZ environment,
+                  RESULTCODES* results, PCSZ program) {
+  dos::park_if_suspended();
+  if (program == nullptr || flags != EXEC_SYNC) return ERROR_INVALID_PARAMETER;
+  RESULTCODES local{};
+  RESULTCODES& out = results != nullptr ? *results : local;
+  const std::string_view argument = arguments != nullptr ? arguments + std::strlen(arguments) + 1 : "";
+  if (is_editor(program)) return run_editor(failure_name, failure_size, argument, environment, out);
+
+  // The program sees the block's name first, then the argument string whole.
+  std::vector<std::string> argv{arguments != nullptr ? arguments : program};
+  if (!argument.empty()) argv.emplace_back(argument);
+  const int error = run(program, argv, environment, out);
+  if (error == 0) return NO_ERROR;
+  tell_failure(failure_name, failure_size, program);
+  return from_spawn_errno(error);
+}
+
+}  // namespace os2
