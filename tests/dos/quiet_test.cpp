@@ -24,6 +24,8 @@ void wait_then_spin(ULONG) {
 }
 
 TEST(ThreadsQuiet, AWokenThreadIsBusyFromThePostUntilItEnds) {
+  g_release = false;
+  g_woke = false;
   ASSERT_EQ(DosCreateEventSem(nullptr, &g_wake, 0, FALSE), NO_ERROR);
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, wait_then_spin, 0, CREATE_READY, 8192), NO_ERROR);
