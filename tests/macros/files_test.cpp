@@ -1,0 +1,62 @@
+// The shipped macro files as files: all seventeen present, each opening with
+// a header comment whose first line is one short sentence (the key's
+// description), ending with a line end, and every copy of Fit the same.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::array<const char*, 17> kFiles = {
+    "MULTIPLY.CAL", "MINUS.CAL",    "PLUS.CAL",     "DIVIDE.CAL",   "INTEGER.CAL",  "REMAIND.CAL",
+    "POWER.CAL",    "PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL", "PROGRAM4.CAL", "MEMPLUS.CAL",
+    "MEMMINUS.CAL", "MEMSTORE.CAL", "MEMRECAL.CAL", "MEMCLEAR.CAL", "DATATYPE.CAL"};
+
+std::string read(const std::string& file) {
+  std::ifstream in(TOVALIN_SOURCE_DIR "/macros/" + file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text of the Fit routine, from its comment to its return.
+std::string fit_routine(const std::string& text) {
+  const size_t start = text.find("/* Fit:");
+  if (start == std::string::npos) return "";
+  const size_t end = text.find("  return n\n", start);
+  return end == std::string::npos ? "" : text.substr(start, end - start);
+}
+
+TEST(MacroFiles, EachOpensWithAShortSentenceAndEndsWithALineEnd) {
+  for (const char* file : kFiles) {
+    SCOPED_TRACE(file);
+    const std::string text = read(file);
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(text.starts_with("/* ")) << "a header comment comes first, no #! line";
+    const std::string first = text.substr(3, text.find('\n') - 3);
+    EXPECT_LE(first.size(), 76u) << first;
+    EXPECT_TRUE(first.ends_with(".")) << first;
+    EXPECT_EQ(first.find("*/"), std::string::npos) << "the header goes on past its first line";
+    EXPECT_TRUE(text.ends_with("\n"));
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+  }
+}
+
+TEST(MacroFiles, EveryMacroThatShowsANumberCarriesTheSameFit) {
+  const std::string fit = fit_routine(read("PLUS.CAL"));
+  ASSERT_FALSE(fit.empty());
+  int copies = 0;
+  for (const char* file : kFiles) {
+    const std::string text = read(file);
+    if (text.find("Fit(") == std::string::npos) continue;
+    ++copies;
+    EXPECT_EQ(fit_routine(text), fit) << file;
+  }
+  EXPECT_EQ(copies, 12) << "seven operators, P1 to P4 and MR";
+}
+
+}  // namespace
