@@ -1,0 +1,113 @@
+// The calculator window of tovalin and tovalin2, built from its own keypad
+// by the main routine on the headless backend and driven by mouse clicks
+// through the window core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "integer/programs.h"
+#include "platform/pm/backend.h"
+#include "platform/pm/headless.h"
+#include "platform/pm/pm.h"
+#include "tests/integer/folder.h"
+
+namespace {
+
+using namespace os2;
+
+class Calculator : public testing::Test {
+ protected:
+  void start(const shell::Program& program) {
+    program_ = &program;
+    pm::use_backend(pm::make_headless_backend());
+    std::string error;
+    ASSERT_TRUE(shell::start_program(program, session, error)) << error;
+    client = WinWindowFromID(session.frame, FID_CLIENT);
+    display = WinWindowFromID(client, 267);
+  }
+  void TearDown() override {
+    if (session.frame != NULLHANDLE) shell::end_program(*program_, session);
+  }
+
+  // The key labelled `label` (the display, which shows "0" too, is no key).
+  HWND key(std::string_view label) const {
+    for (HWND child : pm::children(client))
+      if (child != display && pm::text(child) == label) return child;
+    ADD_FAILURE() << "no key \"" << label << "\"";
+    return NULLHANDLE;
+  }
+
+  // Clicks the space-separated keys; the display after each, "!" marking an
+  // alarm, as the engine tests write it.
+  std::string click(std::string_view keys) {
+    std::string shown;
+    while (!keys.empty()) {
+      const auto end = keys.find(' ');
+      const std::string_view label = keys.substr(0, end);
+      keys = end == std::string_view::npos ? std::string_view{} : keys.substr(end + 1);
+      const int alarms = pm::alarm_count();
+      EXPECT_TRUE(pm::click(key(label), 1));
+      EXPECT_TRUE(pm::run_until_idle(session.hab));
+      if (!shown.empty()) shown += ' ';
+      shown += pm::text(display);
+      if (pm::alarm_count() != alarms) shown += '!';
+    }
+    return shown;
+  }
+
+  MRESULT send(ULONG msg, MPARAM mp1 = nullptr) { return WinSendMsg(client, msg, mp1, nullptr); }
+
+  const shell::Program* program_ = nullptr;
+  shell::Session session;
+  HWND client = NULLHANDLE;
+  HWND display = NULLHANDLE;
+};
+
+TEST_F(Calculator, ClicksComputeOnTheDisplay) {
+  start(integer::tovalin_program);
+  EXPECT_EQ(pm::text(display), "0");
+  EXPECT_EQ(click("1 2 + 3 Enter x 2 Enter"), "1 12 12 3 15 15 2 30");
+  EXPECT_EQ(click("C 7 - 9 Enter"), "0 7 7 9 -2");
+}
+
+TEST_F(Calculator, DivisionByZeroSoundsTheAlarmAndKeepsTheNumber) {
+  start(integer::tovalin_program);
+  EXPECT_EQ(click("8 / 0 Enter + 2 Enter"), "8 8 0 8! 8 2 10");
+}
+
+// The display field is only ever written: what the user typed into it is
+// replaced by the next key and never computed with.
+TEST_F(Calculator, TextTypedIntoTheDisplayIsNeverRead) {
+  start(integer::tovalin_program);
+  EXPECT_EQ(click("5"), "5");
+  ASSERT_TRUE(pm::type_text(display, "99"));
+  EXPECT_EQ(click("+ 1 Enter"), "5 1 6");
+}
+
+TEST_F(Calculator, AnswersOnlyItsOwnKeys) {
+  start(integer::tovalin_program);
+  click("4 2");
+  for (USHORT id : {USHORT{267}, USHORT{274}, USHORT{275}, USHORT{999}}) {
+    EXPECT_EQ(send(WM_COMMAND, MPFROMSHORT(id)), nullptr);
+    EXPECT_EQ(pm::text(display), "42") << "id " << id;
+  }
+  EXPECT_EQ(click("+ 1 Enter"), "42 1 43");
+}
+
+TEST_F(Calculator, ErasesNoBackgroundAndClosesByQuitting) {
+  start(integer::tovalin_program);
+  EXPECT_EQ(LONGFROMMR(send(WM_ERASEBACKGROUND)), TRUE);
+  EXPECT_EQ(send(WM_CLOSE), nullptr);
+  EXPECT_FALSE(pm::run_until_idle(session.hab)) << "WM_QUIT is next";
+}
+
+TEST_F(Calculator, Tovalin2RunsItsProgramKeys) {
+  integer_test::Folder folder;
+  folder.write("PROGRAM1.TVL", "parse arg a, b\nreturn a * 10 + b\n");
+  start(integer::tovalin2_program);
+  EXPECT_EQ(click("5 P1 3 Enter"), "5 5 3 53");
+  EXPECT_EQ(click("P2 1 Enter"), "53 1 53!");  // no PROGRAM2.TVL here
+}
+
+}  // namespace
