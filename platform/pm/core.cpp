@@ -20,7 +20,7 @@ Core& core() {
 
 bool on_main_thread() {
   const Core& c = core();
-  return c.initialized && std::this_thread::get_id() == c.main_thread;
+  return c.initialized.load() && std::this_thread::get_id() == c.main_thread.load();
 }
 
 Window* find(os2::HWND hwnd) {
@@ -76,8 +76,8 @@ HAB WinInitialize(ULONG) {
     if (c.open_error.empty()) c.open_error = "cannot open the display";
     return 0;
   }
-  c.initialized = true;
   c.main_thread = std::this_thread::get_id();
+  c.initialized = true;
   register_builtin_classes();
   return the_hab;
 }

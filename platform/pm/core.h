@@ -8,6 +8,7 @@
 // WinPostMsg reaches from any thread under `Core::lock`.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -86,8 +87,9 @@ inline constexpr std::size_t queue_capacity = 4096;
 
 struct Core {
   std::unique_ptr<Backend> backend;
-  bool initialized = false;
-  std::thread::id main_thread;
+  // Read by any thread (WinPostMsg asks whether it runs on the main thread).
+  std::atomic<bool> initialized{false};
+  std::atomic<std::thread::id> main_thread{};
   std::string open_error;
 
   std::unordered_map<std::string, std::unique_ptr<WindowClass>> classes;

@@ -78,7 +78,8 @@ bool pressed(os2::HWND hwnd) {
 
 os2::HWND find_by_text(os2::HWND parent, std::string_view wanted) {
   for (os2::HWND child : children(parent)) {
-    if (text(child) == wanted) return child;
+    const Window* w = window(child);
+    if (w->kind != WidgetKind::entry_field && w->text == wanted) return child;
     if (os2::HWND found = find_by_text(child, wanted)) return found;
   }
   return 0;

@@ -36,8 +36,10 @@ std::optional<PixelRect> rect(os2::HWND hwnd);
 std::vector<os2::PresParam> presparams(os2::HWND hwnd);
 bool checked(os2::HWND hwnd);
 bool pressed(os2::HWND hwnd);
-// The first descendant of `parent` (depth first, creation order) whose text
-// is `text` now; NULLHANDLE if there is none.
+// The first descendant of `parent` (depth first, creation order) whose label
+// is `text` now; NULLHANDLE if there is none. An entry field's text is what
+// it holds, not a label, so entry fields are never found: the display "0"
+// does not hide the key "0".
 os2::HWND find_by_text(os2::HWND parent, std::string_view text);
 
 // Mouse button 1 or 2 down and up at the centre of the control. The messages

@@ -97,6 +97,8 @@ using namespace pm::detail;
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   dos::park_if_suspended();
+  // NULLHANDLE means the caller's own queue, and only the main thread has one.
+  if (hwnd == 0 && !on_main_thread()) return FALSE;
   if (dos::in_critical_section()) {
     if (hwnd != 0 && !is_live(hwnd)) return FALSE;
     auto p = std::make_unique<DeferredPost>(DeferredPost{hwnd, msg, mp1, mp2});

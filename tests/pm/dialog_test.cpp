@@ -122,6 +122,7 @@ TEST_F(Dialog, BuildsTheTreeThenInitialisesThenShows) {
   EXPECT_EQ(pm::text(frame), "") << "a 0xFF-led title holds no characters";
   EXPECT_EQ(pm::text(WinWindowFromID(client, 274)), "Scientific");
   EXPECT_EQ(pm::find_by_text(frame, "+"), WinWindowFromID(client, 277));
+  EXPECT_EQ(pm::find_by_text(frame, "0"), 0u) << "what an entry field holds is no label";
   EXPECT_EQ(pm::style(WinWindowFromID(client, 277)), WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS);
 }
 

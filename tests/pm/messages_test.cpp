@@ -97,6 +97,16 @@ TEST_F(Messages, PostFromAnotherThreadWakesGetMsg) {
   EXPECT_EQ(m.msg, WM_USER + 3) << message_name(m.msg);
 }
 
+TEST_F(Messages, OnlyTheMainThreadHasAQueueOfItsOwn) {
+  BOOL from_worker = TRUE;
+  std::thread([&] { from_worker = WinPostMsg(0, WM_QUIT, nullptr, nullptr); }).join();
+  EXPECT_FALSE(from_worker);
+  EXPECT_TRUE(WinPostMsg(0, WM_QUIT, nullptr, nullptr));
+  QMSG m{};
+  EXPECT_FALSE(WinGetMsg(hab, &m, 0, 0, 0));
+  EXPECT_EQ(m.msg, WM_QUIT) << message_name(m.msg);
+}
+
 TEST_F(Messages, ManyThreadsPostWithoutLoss) {
   HWND frame = make_frame();
   clear_recorded();
