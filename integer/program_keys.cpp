@@ -21,16 +21,15 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   };
   RXSTRING result{display_size, state.display};
   SHORT return_code = 0;
-  const auto failed = static_cast<long>(RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION,
+  const auto status = static_cast<long>(RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION,
                                                   nullptr, &return_code, &result));
   state.entry_length = 0;
-  if (failed != 0 || result.strptr == nullptr) return std::nullopt;  // error, or no value
-  if (result.strptr != state.display) {
-    // Too long for the display: the interpreter gave it storage of its own.
-    RexxFreeMemory(result.strptr);
-    return std::nullopt;
-  }
-  if (result.strlength >= display_size) return std::nullopt;
+  // A result too long for the display comes back in the interpreter's own
+  // storage: give that back, and refuse the result rather than cut it.
+  const bool elsewhere = result.strptr != nullptr && result.strptr != state.display;
+  if (elsewhere) RexxFreeMemory(result.strptr);
+  if (status != 0 || result.strptr == nullptr || elsewhere || result.strlength >= display_size)
+    return std::nullopt;  // an error, no value, or too long
   state.display[result.strlength] = '\0';
   state.entry_length = static_cast<std::int32_t>(result.strlength);
   return take_entry();
