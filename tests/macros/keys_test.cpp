@@ -1,0 +1,189 @@
+// The shipped macros behind the real tovalin4, driven key by key through the
+// key driver in a folder holding copies of macros/*.CAL: what each header
+// promises, as a user sees it on the display.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own with copies of the shipped macros, removed afterwards.
+struct MacroFolder {
+  fs::path path;
+  MacroFolder() {
+    std::string name = (fs::temp_directory_path() / "tovalin-macros-XXXXXX").string();
+    if (!mkdtemp(name.data())) return;
+    path = name;
+    for (const auto& entry : fs::directory_iterator(TOVALIN_SOURCE_DIR "/macros"))
+      if (entry.path().extension() == ".CAL") fs::copy_file(entry.path(), path / entry.path().filename());
+  }
+  ~MacroFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+};
+
+struct Line {
+  std::string key, display, sound;
+};
+
+struct Driven {
+  int status = -1;
+  std::vector<Line> lines;
+};
+
+// Runs the driver in FOLDER with the keys, reading nothing from the terminal.
+Driven drive(const char* driver, const fs::path& folder, const std::vector<std::string>& keys) {
+  std::vector<std::string> words{driver, "tovalin4"};
+  words.insert(words.end(), keys.begin(), keys.end());
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  Driven run;
+  int out[2];
+  if (pipe(out) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, driver, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    Line parsed;
+    std::istringstream fields(line);
+    std::getline(fields, parsed.key, '\t');
+    std::getline(fields, parsed.display, '\t');
+    std::getline(fields, parsed.sound, '\t');
+    run.lines.push_back(parsed);
+  }
+  return run;
+}
+
+std::vector<std::string> split(const std::string& keys) {
+  std::vector<std::string> words;
+  std::istringstream in(keys);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+struct Case {
+  const char* keys;
+  const char* display;       // after the last key
+  bool alarm_at_end = false;  // the last key is refused
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << "[" << c.keys << "]"; }
+
+class Keys : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    driver_ = std::getenv("TOVALIN_KEYS");
+    if (!driver_ || access(driver_, X_OK) != 0) GTEST_SKIP() << "the key driver is not built";
+    ASSERT_FALSE(folder_.path.empty());
+  }
+  const char* driver_ = nullptr;
+  MacroFolder folder_;
+};
+
+TEST_P(Keys, ShowWhatTheMacroHeadersPromise) {
+  const Case& c = GetParam();
+  const auto keys = split(c.keys);
+  const Driven run = drive(driver_, folder_.path, keys);
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.lines.size(), keys.size() + 1);
+  for (size_t i = 1; i + 1 < run.lines.size(); ++i)
+    EXPECT_EQ(run.lines[i].sound, "ok") << "key " << i << ": " << run.lines[i].key;
+  EXPECT_EQ(run.lines.back().display, c.display);
+  EXPECT_EQ(run.lines.back().sound, c.alarm_at_end ? "alarm" : "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
+    Case{"2 + 3 =", "5"},
+    Case{"7 - 9 =", "-2"},
+    Case{"1 . 5 x 4 =", "6.0"},
+    Case{"1 / 3 =", "0.333333333"},
+    Case{"7 % 2 =", "3"},
+    Case{"7 // 2 =", "1"},
+    Case{"2 ** 1 0 =", "1024"},
+    Case{"2 + 3 + 4 =", "9"},
+    Case{"2 + =", "4"},
+    Case{"3 x =", "9"},
+    Case{"1 / 0 =", "Error"},
+    Case{"1 / 0 = + 2 =", "2"},
+    Case{"7 // 0 =", "Error"},
+    Case{"2 ** . 5 =", "Error"},
+    Case{"0 ** +/- 1 =", "Error"},
+    Case{"1 Exp 9 9 9 9 9 9 9 9 9 x 1 0 =", "Error"},
+    Case{"- + 1 =", "Error"}));
+
+INSTANTIATE_TEST_SUITE_P(RoundedToFit, Keys, testing::Values(
+    Case{"9 9 9 9 9 9 9 9 ** 9 =", "9.99999910E+71"},
+    Case{"2 0 P 9 9 9 9 9 9 9 9 ** 9 =", "9.99999910000004E+71"},
+    Case{"3 0 P 1 / 3 =", "0.333333333333333333"},
+    Case{"2 0 P 2 P1", "1.414213562373095049"}));
+
+INSTANTIATE_TEST_SUITE_P(PrecisionAndForm, Keys, testing::Values(
+    Case{"4 P 2 / 3 =", "0.6667"},
+    Case{"1 P 2 ** 1 2 =", "4E+3"},
+    Case{"1 0 1 P", "101", true},
+    Case{"0 P", "0", true},
+    Case{"1 . 5 P", "1.5", true},
+    Case{"1 2 3 4 5 ** 5 =", "2.86718339E+20"},
+    Case{"Scientific 1 2 3 4 5 ** 5 =", "286.718339E+18"},
+    Case{"Scientific Engineering 1 2 3 4 5 ** 5 =", "2.86718339E+20"}));
+
+INSTANTIATE_TEST_SUITE_P(ProgramKeys, Keys, testing::Values(
+    Case{"2 P1", "1.41421356"},
+    Case{"7 + 9 P1", "4"},
+    Case{"+/- 4 P1", "Error"},
+    Case{"4 P2", "0.25"},
+    Case{"0 P2", "Error"},
+    Case{"1 2 P3", "144"},
+    Case{"5 P4", "120"},
+    Case{"2 0 P4", "2.43290201E+18"},
+    Case{"2 . 5 P4", "Error"},
+    Case{"1 0 0 1 P4", "Error"}));
+
+INSTANTIATE_TEST_SUITE_P(Memory, Keys, testing::Values(
+    Case{"1 2 . 5 MS 0 1", "12.5"},
+    Case{"1 2 . 5 MS 0 1 C MR 0 1", "12.5"},
+    Case{"5 MS 0 1 3 M+ 0 1 C MR 0 1", "8"},
+    Case{"5 MS 5 0 3 M- 5 0 C MR 5 0", "2"},
+    Case{"5 MS 0 1 MC 0 1 MR 0 1", "0"},
+    Case{"MR 0 7 + 1 =", "1"},
+    Case{"5 MS 0 1 MR 0 1 + 1 =", "6"},
+    Case{"5 MS 0 0", "Error"},
+    Case{"5 MS 5 1", "Error"},
+    Case{"MR 0 0", "Error"},
+    Case{"M+ 9 9", "Error"},
+    Case{"MC 0 0", "Error"},
+    Case{"1 / 0 = MS 0 1", "Error"}));
+
+}  // namespace
