@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/immortal.h"
 #include "platform/pm/core.h"
 
 namespace pm::detail {
@@ -13,10 +14,9 @@ constexpr os2::HAB the_hab = 0x4ab;
 constexpr os2::HMQ the_hmq = 0x4d9;
 }  // namespace
 
-Core& core() {
-  static Core instance;
-  return instance;
-}
+// Never destroyed: worker threads end with the process and may still post
+// while the static destructors run.
+Core& core() { return dos::immortal<Core>(); }
 
 bool on_main_thread() {
   const Core& c = core();

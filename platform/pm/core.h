@@ -136,7 +136,6 @@ extern const ClassDescription entryfield_class;
 
 // Messages (messages.cpp).
 bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);
-void clear_queue();
 
 // Mapping of colour indexes to RGB (colors.cpp).
 std::optional<Rgb> color_from_index(os2::LONG index);

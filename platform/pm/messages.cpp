@@ -1,6 +1,7 @@
 // Messages: the posted-message queue, sending through the procedure chain,
 // and the default window procedure. The queue is the only part of the core
 // that other threads touch; they reach it only through WinPostMsg.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -72,12 +73,6 @@ bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2) {
     c.backend->wake();
   }
   return true;
-}
-
-void clear_queue() {
-  Core& c = core();
-  std::lock_guard guard(c.lock);
-  c.queue.clear();
 }
 
 }  // namespace pm::detail

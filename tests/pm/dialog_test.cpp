@@ -35,6 +35,13 @@ constexpr DialogItem broken_client[] = {
     {"DialogClient", "", WS_VISIBLE, 0, FID_CLIENT, 0, 0, 10, 10, {}, missing_class_item},
 };
 
+constexpr DialogItem sequence_keys[] = {
+    {WC_BUTTON, "1", WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, 0, 258, 8, 20, 20, 14, {}, {}},
+};
+constexpr DialogItem sequence_client[] = {
+    {"SequenceClient", "", WS_VISIBLE, 0, FID_CLIENT, 0, 0, 10, 10, {}, sequence_keys},
+};
+
 constexpr std::uint32_t pixels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
 constexpr IconImage icon{2, 2, pixels};
 
@@ -42,6 +49,7 @@ constexpr DialogTemplate dialogs[] = {
     {256, 437, {WC_FRAME, no_title, WS_VISIBLE, frame_flags, 0, 100, 40, 108, 122, {}, client_item}},
     {300, 437, {WC_FRAME, "", WS_VISIBLE, frame_flags, 0, 0, 0, 10, 10, {}, broken_client}},
     {301, 437, {WC_ENTRYFIELD, "", WS_TABSTOP, 0, 278, 0, 0, 0, 0, {}, {}}},
+    {302, 437, {WC_FRAME, no_title, WS_VISIBLE, frame_flags, 0, 100, 40, 50, 50, {}, sequence_client}},
 };
 constexpr ResourceModule module{"pmtest", dialogs, &icon};
 
@@ -80,6 +88,15 @@ MRESULT dialog_client(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
+// A calculator window in small: it notes every message from its creation on.
+MRESULT sequence_client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  note("client", msg);
+  switch (msg) {
+    case WM_ERASEBACKGROUND: return MRFROMLONG(TRUE);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
 class Dialog : public Core {
  protected:
   std::unique_ptr<pm::Backend> make_backend() override {
@@ -92,6 +109,7 @@ class Dialog : public Core {
     Core::SetUp();
     set_resource_module(&module);
     ASSERT_TRUE(WinRegisterClass(hab, "DialogClient", dialog_client, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "SequenceClient", sequence_client_proc, 0, 0));
     initdlg_params = nullptr;
     initdlg_children = -1;
   }
@@ -189,6 +207,36 @@ TEST_F(Dialog, ControlsReportToTheClient) {
   // Both clicks were queued first; the key's WM_COMMAND is posted behind
   // them, while the check box sends WM_CONTROL as it is let go.
   EXPECT_TRUE(sequence_is({{"client", WM_CONTROL, sent}, {"client", WM_COMMAND, posted}}));
+}
+
+// The life of a keypad as the main routine leads it, seen by its client.
+TEST_F(Dialog, TheClientsLifeInMessages) {
+  HWND frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 302, nullptr);
+  ASSERT_NE(frame, 0u);
+  record(frame, "frame");
+  HWND client = WinWindowFromID(frame, FID_CLIENT);
+  WinSendMsg(frame, WM_SETICON, reinterpret_cast<MPARAM>(WinLoadPointer(HWND_DESKTOP, 0, 256)),
+             nullptr);
+  WinSetFocus(HWND_DESKTOP, client);
+  ASSERT_TRUE(pm::click(WinWindowFromID(client, 258), 1));
+  EXPECT_TRUE(pm::run_until_idle(hab));
+  pm::input_close(frame);
+  EXPECT_FALSE(pm::run_until_idle(hab)) << "the default WM_CLOSE posts WM_QUIT";
+  QMSG m{};
+  EXPECT_FALSE(WinGetMsg(hab, &m, 0, 0, 0));
+  WinDestroyWindow(frame);
+  EXPECT_TRUE(sequence_is({
+      {"client", WM_CREATE, sent},
+      {"client", WM_INITDLG, sent},
+      {"frame", WM_SETICON, sent},
+      {"client", WM_SETFOCUS, sent},
+      {"client", WM_COMMAND, posted},
+      {"frame", WM_CLOSE, posted},
+      {"client", WM_CLOSE, sent},
+      {"frame", WM_DESTROY, sent},
+      {"client", WM_DESTROY, sent},
+  }));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u) << "the focus went with its window";
 }
 
 TEST_F(Dialog, FailsWholeAndLeavesNothing) {
