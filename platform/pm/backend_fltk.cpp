@@ -1,0 +1,282 @@
+// The FLTK 1.3 backend: mirrors the core's windows as FLTK widgets on an X
+// display and feeds mouse and close requests back to the core. It keeps no
+// window state of its own beyond what drawing needs; every decision is the
+// core's. FLTK widget coordinates are pixels from the top left of their
+// top-level window, so each record keeps the lower left corner of its window
+// in those pixels, which is where its children's y-up coordinates start.
+//
+// Threads: everything runs on the main thread except wake(), which only
+// calls Fl::awake.
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/pm/backend.h"
+#include "platform/pm/fltk_button.h"
+#include "platform/pm/fltk_client.h"
+#include "platform/pm/fltk_entry.h"
+#include "platform/pm/fltk_frame.h"
+#include "platform/pm/fltk_look.h"
+#include "platform/pm/fltk_x11.h"
+
+namespace pm {
+
+namespace {
+
+using fltk::Mirror;
+
+// FLTK widgets are owned by their group, and top-level windows are handed to
+// Fl::delete_widget when they go, so a new widget leaves our hands at once.
+template <class W, class... Args>
+W* make_widget(Args&&... args) {
+  Fl_Group::current(nullptr);  // or FLTK would add it to whatever group is open
+  return std::make_unique<W>(std::forward<Args>(args)...).release();
+}
+
+struct Record {
+  // FLTK deletes a window's children with it: the tracker tells us.
+  std::unique_ptr<Fl_Widget_Tracker> tracker;
+  Mirror* mirror;
+  WidgetKind kind;
+  os2::HWND frame;  // the top-level window it is drawn in
+  int left;         // its lower left corner in that window's pixels
+  int bottom;
+
+  Fl_Widget* widget() const { return tracker->widget(); }
+};
+
+constexpr const char* kind_names[] = {"frame", "client", "push_button", "check_box", "entry_field"};
+
+class FltkBackend final : public Backend {
+ public:
+  bool open(std::string_view program_name, std::string& error) override;
+  void close() override;
+  FontMetrics font_metrics() override;
+  void create(const WidgetInfo& info) override;
+  void destroy(os2::HWND hwnd) override;
+  void show(os2::HWND hwnd) override;
+  void set_text(os2::HWND hwnd, std::string_view text) override;
+  std::optional<std::string> typed_text(os2::HWND hwnd) override;
+  void set_checked(os2::HWND hwnd, bool checked) override;
+  void set_pressed(os2::HWND hwnd, bool pressed) override;
+  void set_icon(os2::HWND hwnd, const os2::IconImage& icon) override;
+  void set_focus(os2::HWND hwnd) override;
+  void alarm() override;
+  void wait() override;
+  void wake() override;
+
+ private:
+  const Record* find(os2::HWND hwnd) const;
+  void create_frame(const WidgetInfo& info);
+  void create_child(const WidgetInfo& info);
+  Fl_Widget* make_child(const WidgetInfo& info, int x, int y, Mirror*& mirror);
+  void list_geometry(os2::HWND frame) const;
+
+  bool open_ = false;
+  std::string program_name_;
+  std::unordered_map<os2::HWND, Record> records_;
+  std::vector<os2::HWND> order_;  // creation order
+  // Set by the first wake() after a wait(): the wake-up pipe under
+  // Fl::awake holds at most one byte of ours, so a busy poster never blocks.
+  std::atomic<bool> wake_pending_{false};
+};
+
+bool FltkBackend::open(std::string_view program_name, std::string& error) {
+  if (open_) return true;
+  if (!fltk::open_display(error)) return false;
+  program_name_ = program_name;
+  Fl::lock();  // makes Fl::awake work from other threads
+  Fl::visible_focus(1);
+  open_ = true;
+  return true;
+}
+
+// Windows the core left behind go now rather than at exit.
+void FltkBackend::close() {
+  for (auto& [hwnd, record] : records_)
+    if (record.kind == WidgetKind::frame && record.widget()) Fl::delete_widget(record.widget());
+  records_.clear();
+  order_.clear();
+  Fl::do_widget_deletion();
+}
+
+FontMetrics FltkBackend::font_metrics() {
+  return open_ ? fltk::measure_ui_font() : FontMetrics{7, 16};
+}
+
+const Record* FltkBackend::find(os2::HWND hwnd) const {
+  const auto it = records_.find(hwnd);
+  return it != records_.end() && it->second.widget() ? &it->second : nullptr;
+}
+
+void FltkBackend::create(const WidgetInfo& info) {
+  if (!open_ || records_.contains(info.hwnd)) return;
+  if (info.kind == WidgetKind::frame) {
+    create_frame(info);
+  } else {
+    create_child(info);
+  }
+}
+
+// Desktop coordinates have their origin at the lower left of the screen.
+void FltkBackend::create_frame(const WidgetInfo& info) {
+  const int top = fltk::desktop_height() - (info.y + info.cy);
+  auto* frame = make_widget<fltk::Frame>(info, info.x, top, program_name_);
+  records_.emplace(info.hwnd, Record{std::make_unique<Fl_Widget_Tracker>(frame), frame,
+                                     WidgetKind::frame, info.hwnd, 0, info.cy});
+  order_.push_back(info.hwnd);
+}
+
+void FltkBackend::create_child(const WidgetInfo& info) {
+  const Record* parent = find(info.parent);
+  Fl_Group* group = parent ? parent->widget()->as_group() : nullptr;
+  if (group == nullptr) return;  // only frames and clients hold controls here
+  const int x = parent->left + info.x;
+  const int y = parent->bottom - info.y - info.cy;
+  Mirror* mirror = nullptr;
+  Fl_Widget* widget = make_child(info, x, y, mirror);
+  group->add(widget);
+  if ((info.style & os2::WS_VISIBLE) == 0) widget->hide();
+  if ((info.style & os2::WS_DISABLED) != 0) widget->deactivate();
+  group->redraw();
+  records_.emplace(info.hwnd, Record{std::make_unique<Fl_Widget_Tracker>(widget), mirror, info.kind,
+                                     parent->frame, x, y + info.cy});
+  order_.push_back(info.hwnd);
+}
+
+Fl_Widget* FltkBackend::make_child(const WidgetInfo& info, int x, int y, Mirror*& mirror) {
+  using Type = fltk::Button::Type;
+  switch (info.kind) {
+    case WidgetKind::push_button:
+    case WidgetKind::check_box: {
+      const Type type = info.kind == WidgetKind::check_box ? Type::check : Type::push;
+      auto* b = make_widget<fltk::Button>(info.hwnd, type, x, y, info.cx, info.cy, info.text);
+      b->color(fltk::color_or(info.background, FL_BACKGROUND_COLOR));
+      b->labelcolor(fltk::color_or(info.foreground, FL_FOREGROUND_COLOR));
+      mirror = b;
+      return b;
+    }
+    case WidgetKind::entry_field: {
+      auto* e = make_widget<fltk::Entry>(info, x, y, info.cx, info.cy);
+      mirror = e;
+      return e;
+    }
+    case WidgetKind::frame:  // a frame inside a window is drawn as a plain area
+    case WidgetKind::client:
+      break;
+  }
+  auto* c = make_widget<fltk::Client>(info, x, y, info.cx, info.cy);
+  mirror = c;
+  return c;
+}
+
+// The core tells children before their parent. A child leaves its group at
+// once, so that the group's own deletion later does not delete it twice.
+void FltkBackend::destroy(os2::HWND hwnd) {
+  const auto it = records_.find(hwnd);
+  if (it == records_.end()) return;
+  if (Fl_Widget* w = it->second.widget()) {
+    if (Fl_Group* group = w->parent()) {
+      group->remove(w);
+      group->redraw();
+    }
+    w->hide();
+    Fl::delete_widget(w);  // deferred: we may be inside one of its handle() calls
+  }
+  records_.erase(it);
+  order_.erase(std::remove(order_.begin(), order_.end(), hwnd), order_.end());
+}
+
+void FltkBackend::show(os2::HWND hwnd) {
+  const Record* r = find(hwnd);
+  if (r == nullptr) return;
+  if (r->kind != WidgetKind::frame) {
+    r->widget()->show();
+    return;
+  }
+  static_cast<fltk::Frame*>(r->widget())->show_decorated();
+  const char* listing = std::getenv("TOVALIN_GEOMETRY");
+  if (listing != nullptr && *listing != '\0') list_geometry(hwnd);
+}
+
+// For the end-to-end tests: where each control is, in its window's pixels
+// (top left origin, as xdotool takes them), one line each on standard error.
+void FltkBackend::list_geometry(os2::HWND frame) const {
+  for (const os2::HWND hwnd : order_) {
+    const Record* r = find(hwnd);
+    if (r == nullptr || r->frame != frame) continue;
+    const Fl_Widget* w = r->widget();
+    std::string text;
+    if (const auto* entry = dynamic_cast<const fltk::Entry*>(w)) {
+      text = entry->value();
+    } else if (const auto* button = dynamic_cast<const fltk::Button*>(w)) {
+      text = button->text();
+    }
+    const int x = r->kind == WidgetKind::frame ? 0 : w->x();
+    const int y = r->kind == WidgetKind::frame ? 0 : w->y();
+    std::fprintf(stderr, "tovalin-geometry\t%s\t%d\t%d\t%d\t%d\t%s\n",
+                 kind_names[static_cast<int>(r->kind)], x, y, w->w(), w->h(), text.c_str());
+  }
+  std::fflush(stderr);
+}
+
+void FltkBackend::set_text(os2::HWND hwnd, std::string_view text) {
+  if (const Record* r = find(hwnd)) r->mirror->mirror_text(text);
+}
+
+std::optional<std::string> FltkBackend::typed_text(os2::HWND hwnd) {
+  const Record* r = find(hwnd);
+  return r ? r->mirror->typed_text() : std::nullopt;
+}
+
+void FltkBackend::set_checked(os2::HWND hwnd, bool checked) {
+  if (const Record* r = find(hwnd)) r->mirror->mirror_checked(checked);
+}
+
+void FltkBackend::set_pressed(os2::HWND hwnd, bool pressed) {
+  if (const Record* r = find(hwnd)) r->mirror->mirror_pressed(pressed);
+}
+
+void FltkBackend::set_icon(os2::HWND hwnd, const os2::IconImage& icon) {
+  const Record* r = find(hwnd);
+  if (r && r->kind == WidgetKind::frame) static_cast<fltk::Frame*>(r->widget())->set_icon(icon);
+}
+
+// Controls that never take the focus from a click (visible_focus off) are
+// left alone by Fl::focus; a client holds the focus itself.
+void FltkBackend::set_focus(os2::HWND hwnd) {
+  const Record* r = find(hwnd);
+  if (r == nullptr) {
+    Fl::focus(nullptr);
+  } else if (r->kind == WidgetKind::entry_field) {
+    r->widget()->take_focus();
+  } else {
+    Fl::focus(r->widget());
+  }
+}
+
+void FltkBackend::alarm() { fl_beep(FL_BEEP_ERROR); }
+
+// Fl::wait() without an argument returns at once while no window is shown;
+// the core may wait before its first window or after its last.
+void FltkBackend::wait() {
+  Fl::wait(1e20);
+  wake_pending_.store(false);
+}
+
+void FltkBackend::wake() {
+  if (!wake_pending_.exchange(true)) Fl::awake();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_fltk_backend() { return std::make_unique<FltkBackend>(); }
+
+}  // namespace pm

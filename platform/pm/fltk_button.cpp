@@ -1,0 +1,116 @@
+// Push button and check box drawing, and their mouse input.
+#include "platform/pm/fltk_button.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <array>
+
+namespace pm::fltk {
+
+namespace {
+
+struct MouseButton {
+  int fltk;
+  os2::ULONG down, up;
+};
+
+// The second mouse button of the window system is the right one.
+constexpr std::array<MouseButton, 2> mouse_buttons{{
+    {FL_LEFT_MOUSE, os2::WM_BUTTON1DOWN, os2::WM_BUTTON1UP},
+    {FL_RIGHT_MOUSE, os2::WM_BUTTON2DOWN, os2::WM_BUTTON2UP},
+}};
+
+// The message for this press or release; 0 for a button the core has no
+// message for (the middle one).
+os2::ULONG message_for(int event) {
+  for (const MouseButton& b : mouse_buttons)
+    if (b.fltk == Fl::event_button()) return event == FL_PUSH ? b.down : b.up;
+  return 0;
+}
+
+}  // namespace
+
+Button::Button(os2::HWND hwnd, Type type, int x, int y, int w, int h, std::string_view text)
+    : Fl_Widget(x, y, w, h), hwnd_(hwnd), type_(type), text_(text) {
+  // A click must not take the keyboard focus away from where the core put it.
+  clear_visible_focus();
+  labelfont(ui_font);
+  labelsize(ui_font_size);
+}
+
+int Button::handle(int event) {
+  switch (event) {
+    case FL_PUSH: return report(event);
+    case FL_RELEASE: return report(event);
+    case FL_DRAG: return 1;  // keep the release coming to this button
+    default: return Fl_Widget::handle(event);
+  }
+}
+
+// Coordinates go to the core in the control's own pixels, origin lower left.
+int Button::report(int event) {
+  const os2::ULONG msg = message_for(event);
+  if (msg == 0) return 0;
+  pm::input_button(hwnd_, msg, Fl::event_x() - x(), h() - 1 - (Fl::event_y() - y()));
+  return 1;
+}
+
+void Button::mirror_text(std::string_view text) {
+  text_ = text;
+  redraw();
+}
+
+void Button::mirror_checked(bool checked) {
+  checked_ = checked;
+  redraw();
+}
+
+void Button::mirror_pressed(bool pressed) {
+  pressed_ = pressed;
+  redraw();
+}
+
+void Button::draw() {
+  if (type_ == Type::check) {
+    draw_check();
+  } else {
+    draw_push();
+  }
+}
+
+void Button::draw_push() {
+  draw_box(pressed_ ? FL_DOWN_BOX : FL_UP_BOX, color());
+  const int d = pressed_ ? 1 : 0;  // the label sinks with the key
+  draw_text(x() + d, y() + d, w(), h(), FL_ALIGN_CENTER);
+}
+
+void Button::draw_check() {
+  draw_box(FL_FLAT_BOX, color());
+  fl_font(ui_font, ui_font_size);
+  const int side = std::max(6, std::min(h() - 4, fl_height() - 2));
+  const int bx = x() + 2;
+  const int by = y() + (h() - side) / 2;
+  draw_box(FL_DOWN_BOX, bx, by, side, side, pressed_ ? FL_BACKGROUND_COLOR : FL_BACKGROUND2_COLOR);
+  if (checked_) {
+    fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+    fl_line_style(FL_SOLID, 2);
+    const int m = side / 4;
+    fl_line(bx + m, by + side / 2, bx + side / 2 - 1, by + side - m - 1, bx + side - m, by + m);
+    fl_line_style(0);
+  }
+  const int tx = bx + side + side / 2;
+  draw_text(tx, y(), x() + w() - tx, h(), FL_ALIGN_LEFT);
+}
+
+// Labels are drawn as plain text: '@' and '&' mean nothing special here.
+void Button::draw_text(int x, int y, int w, int h, Fl_Align align) {
+  fl_font(ui_font, ui_font_size);
+  fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+  fl_push_clip(x, y, w, h);
+  fl_draw(text_.c_str(), x, y, w, h, align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);
+  fl_pop_clip();
+}
+
+}  // namespace pm::fltk

@@ -1,0 +1,21 @@
+// The client of a frame (the calculator window): a plain group that paints
+// the background and holds the controls. It can hold the keyboard focus
+// without giving it to a child, as the core's focus on it means.
+#pragma once
+
+#include <FL/Fl_Group.H>
+
+#include "platform/pm/fltk_look.h"
+
+namespace pm::fltk {
+
+class Client final : public Fl_Group, public Mirror {
+ public:
+  Client(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Group(x, y, w, h) {
+    end();
+    box(FL_FLAT_BOX);
+    color(color_or(info.background, FL_BACKGROUND_COLOR));
+  }
+};
+
+}  // namespace pm::fltk

@@ -1,0 +1,40 @@
+// The entry field on the display: an Fl_Input the user can click into, type
+// into, select in and copy from (Ctrl+C). With ES_RIGHT the text stands at
+// the right edge, a margin away from it, as long as it fits; longer text
+// scrolls as in any input field. The core sets the text; what the user typed
+// is only handed back when the core asks (typed_text). No callbacks.
+#pragma once
+
+#include <FL/Fl_Input.H>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pm/fltk_look.h"
+
+namespace pm::fltk {
+
+class Entry final : public Fl_Input, public Mirror {
+ public:
+  Entry(const WidgetInfo& info, int x, int y, int w, int h);
+
+  int handle(int event) override;
+  void mirror_text(std::string_view text) override;
+  std::optional<std::string> typed_text() const override;
+  void activate_as(bool enabled);
+
+ protected:
+  void draw() override;
+
+ private:
+  class ShiftedArea;
+  int right_shift();
+
+  bool right_aligned_;
+  int margin_;
+  Fl_Color enabled_color_;
+  Fl_Color disabled_color_;
+};
+
+}  // namespace pm::fltk

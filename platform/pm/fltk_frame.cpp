@@ -1,0 +1,67 @@
+// The frame window: fixed size, the program's window class, its icon, and the
+// close request handed to the core.
+#include "platform/pm/fltk_frame.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pm/fltk_x11.h"
+
+namespace pm::fltk {
+
+namespace {
+
+// A frame text led by 0xFF carries no title.
+std::string title_of(std::string_view text) {
+  if (!text.empty() && static_cast<unsigned char>(text.front()) == 0xFF) return {};
+  return std::string(text.substr(0, text.find('\0')));
+}
+
+}  // namespace
+
+Frame::Frame(const WidgetInfo& info, int left, int top, std::string_view program_name)
+    : Fl_Double_Window(left, top, info.cx, info.cy), hwnd_(info.hwnd), frame_flags_(info.frame_flags) {
+  end();
+  const std::string name(program_name);
+  xclass(name.c_str());
+  copy_label(title_of(info.text).c_str());
+  color(color_or(info.background, FL_BACKGROUND_COLOR));
+  if ((frame_flags_ & os2::FCF_SIZEBORDER) == 0) size_range(info.cx, info.cy, info.cx, info.cy);
+  callback(on_close, this);
+}
+
+void Frame::mirror_text(std::string_view text) { copy_label(title_of(text).c_str()); }
+
+// Fl_Window copies the image, so the pixels need to live only for the call.
+void Frame::set_icon(const os2::IconImage& icon) {
+  const std::size_t count = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+  if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() < count) return;
+  std::vector<unsigned char> rgba;
+  rgba.reserve(count * 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = icon.argb[i];
+    rgba.push_back(static_cast<unsigned char>(p >> 16));
+    rgba.push_back(static_cast<unsigned char>(p >> 8));
+    rgba.push_back(static_cast<unsigned char>(p));
+    rgba.push_back(static_cast<unsigned char>(p >> 24));
+  }
+  const Fl_RGB_Image image(rgba.data(), icon.width, icon.height, 4);
+  this->icon(&image);
+}
+
+void Frame::show_decorated() {
+  show();
+  set_decorations(*this, frame_flags_);
+}
+
+// FLTK calls this both for the window manager's close request and for the
+// Escape key; only the first is a request to close.
+void Frame::on_close(Fl_Widget*, void* frame) {
+  if (Fl::event() != FL_CLOSE) return;
+  pm::input_close(static_cast<Frame*>(frame)->hwnd_);
+}
+
+}  // namespace pm::fltk

@@ -1,0 +1,34 @@
+// A frame window on the display: a double-buffered top-level window of the
+// frame's interior size, which the window manager decorates. It cannot be
+// resized; its title bar buttons follow the frame creation flags. When the
+// window manager asks it to close, it tells the core (pm::input_close) and
+// stays open: whether it closes is the program's decision.
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+
+#include <string>
+#include <string_view>
+
+#include "platform/pm/fltk_look.h"
+
+namespace pm::fltk {
+
+class Frame final : public Fl_Double_Window, public Mirror {
+ public:
+  // `left`, `top`: the interior's place on the screen, FLTK's way.
+  Frame(const WidgetInfo& info, int left, int top, std::string_view program_name);
+
+  void mirror_text(std::string_view text) override;
+  void set_icon(const os2::IconImage& icon);
+  // Shows the window and then tells the window manager its decorations.
+  void show_decorated();
+
+ private:
+  static void on_close(Fl_Widget* widget, void* frame);
+
+  os2::HWND hwnd_;
+  os2::ULONG frame_flags_;
+};
+
+}  // namespace pm::fltk

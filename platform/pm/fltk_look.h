@@ -1,0 +1,40 @@
+// What every FLTK widget of ours shares: the one font the keypad is measured
+// and drawn in, the system colours used where a window carries no colour of
+// its own, and the calls through which the backend mirrors the core's state
+// onto a widget. Widgets never decide anything themselves: the core does.
+#pragma once
+
+#include <FL/Enumerations.H>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/pm/backend.h"
+
+namespace pm::fltk {
+
+inline constexpr Fl_Font ui_font = FL_HELVETICA;
+inline constexpr Fl_Fontsize ui_font_size = 14;
+
+// Average character width across a representative text, and the line height,
+// of ui_font: the dialog units of every template are based on these.
+FontMetrics measure_ui_font();
+
+// `rgb` when the window carries that colour, else the system colour.
+Fl_Color color_or(const std::optional<Rgb>& rgb, Fl_Color system);
+
+// The core's state as a widget shows it. Each widget overrides what it has.
+class Mirror {
+ public:
+  virtual void mirror_text(std::string_view) {}
+  virtual void mirror_checked(bool) {}
+  virtual void mirror_pressed(bool) {}
+  // What the user typed since the core last set the text, if anything.
+  virtual std::optional<std::string> typed_text() const { return std::nullopt; }
+
+ protected:
+  ~Mirror() = default;
+};
+
+}  // namespace pm::fltk

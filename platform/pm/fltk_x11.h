@@ -1,0 +1,23 @@
+// The few things the FLTK backend says to the X server itself, because FLTK
+// has no call for them: connecting without letting FLTK end the process when
+// there is no display, the height of the desktop (for its y-up coordinates),
+// and the window manager hints that keep a frame's decorations as its frame
+// creation flags ask.
+#pragma once
+
+#include <string>
+
+#include "platform/pm/pm.h"
+
+class Fl_Window;
+
+namespace pm::fltk {
+
+// Connects FLTK to $DISPLAY. On failure returns false with one line in `error`.
+bool open_display(std::string& error);
+int desktop_height();
+// Title bar, system menu, minimise and maximise buttons and a sizing border
+// as the FCF_ flags ask; moving and closing always. The window must be shown.
+void set_decorations(const Fl_Window& window, os2::ULONG frame_flags);
+
+}  // namespace pm::fltk

@@ -1,0 +1,143 @@
+# Helpers for the end-to-end tests, sourced by each tests/e2e/*.sh. Each test
+# gets the build directory as $1 and runs with DISPLAY set to a fresh Xvfb
+# (./dev test starts it). A program runs in a temporary directory of its own
+# with TOVALIN_GEOMETRY=1, so the FLTK backend lists where each control is in
+# its window on standard error; clicks go there with xdotool. The display is
+# read back the way a user would copy it: click into it, select all, Ctrl+C,
+# and read the clipboard with xclip.
+set -Eeuo pipefail
+
+e2e_build=$(cd "${1:?usage: $0 BUILD-DIR}" && pwd)
+e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+e2e_tmp=$(mktemp -d)
+e2e_pid=
+e2e_window=
+e2e_program=
+
+e2e_cleanup() {
+  if [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; then
+    kill "$e2e_pid" 2>/dev/null || true
+    wait "$e2e_pid" 2>/dev/null || true
+  fi
+  rm -rf "$e2e_tmp"
+}
+trap e2e_cleanup EXIT
+trap 'e2e_fail "failed at line $LINENO: $BASH_COMMAND"' ERR
+
+e2e_fail() {
+  printf 'e2e %s: %s\n' "$(basename "$0")" "$*" >&2
+  if [ -s "$e2e_tmp/stderr" ]; then
+    grep -v '^tovalin-geometry' "$e2e_tmp/stderr" | sed 's/^/  program: /' >&2 || true
+  fi
+  exit 1
+}
+
+# xdotool's own chatter about the missing window manager is of no interest.
+e2e_xdotool() { xdotool "$@" 2>/dev/null; }
+
+# The WM_DELETE_WINDOW sender, built once per test.
+cc -o "$e2e_tmp/wm_close" "$e2e_root/tests/e2e/wm_close.c" -lX11 || e2e_fail "cannot build wm_close"
+
+# Polls `command...` every 0.1 s until it succeeds or about 10 s have gone.
+e2e_until() {
+  local i
+  for i in $(seq 100); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_find_window() {
+  e2e_window=$(e2e_xdotool search --onlyvisible --classname "^${e2e_program}\$" | head -n 1) || true
+  [ -n "$e2e_window" ] && grep -q "^tovalin-geometry	frame	" "$e2e_tmp/stderr"
+}
+
+# e2e_start PROGRAM: runs it from the build directory in an empty directory
+# and waits for its window.
+e2e_start() {
+  e2e_program=$1
+  [ -x "$e2e_build/$e2e_program" ] || e2e_fail "no program $e2e_build/$e2e_program"
+  mkdir -p "$e2e_tmp/run"
+  (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 "$e2e_build/$e2e_program" \
+      >"$e2e_tmp/stdout" 2>"$e2e_tmp/stderr") &
+  e2e_pid=$!
+  e2e_until e2e_find_window || e2e_fail "$e2e_program showed no window"
+}
+
+# e2e_control KIND TEXT: "X Y W H" of the first control of that kind and text.
+e2e_control() {
+  awk -F '\t' -v kind="$1" -v text="$2" \
+    '$1 == "tovalin-geometry" && $2 == kind && $7 == text { print $3, $4, $5, $6; exit }' \
+    "$e2e_tmp/stderr"
+}
+
+# e2e_click_at X Y [BUTTON]: a click in window pixels; BUTTON 1 (left) or 3 (right).
+e2e_click_at() {
+  e2e_xdotool mousemove --window "$e2e_window" "$1" "$2" click "${3:-1}"
+}
+
+# e2e_click LABEL [BUTTON]: clicks the middle of the key or check box so labelled.
+e2e_click() {
+  local place
+  place=$(e2e_control push_button "$1")
+  [ -n "$place" ] || place=$(e2e_control check_box "$1")
+  [ -n "$place" ] || e2e_fail "no control labelled '$1'"
+  set -- $place "${2:-1}"
+  e2e_click_at $(($1 + $3 / 2)) $(($2 + $4 / 2)) "$5"
+}
+
+# Puts the display's text on the clipboard and prints it.
+e2e_read_display() {
+  local place
+  place=$(awk -F '\t' '$1 == "tovalin-geometry" && $2 == "entry_field" { print $3, $4, $5, $6; exit }' \
+    "$e2e_tmp/stderr")
+  [ -n "$place" ] || e2e_fail "no display field"
+  set -- $place
+  e2e_click_at $(($1 + $3 / 2)) $(($2 + $4 / 2))
+  e2e_xdotool key ctrl+a ctrl+c
+  sleep 0.1
+  timeout 5 xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# e2e_expect_display TEXT: the display shows TEXT. Clicks reach the program's
+# queue in order but are handled later, so this reads until it matches.
+e2e_expect_display() {
+  local shown= i
+  for i in $(seq 50); do
+    shown=$(e2e_read_display)
+    [ "$shown" = "$1" ] && return 0
+  done
+  e2e_fail "display shows '$shown', expected '$1'"
+}
+
+e2e_running() { kill -0 "$e2e_pid" 2>/dev/null; }
+
+# e2e_close: asks the window to close as the window manager would, waits for
+# the program to end and checks it ended with status 0.
+e2e_close() {
+  "$e2e_tmp/wm_close" "$e2e_window"
+  local i
+  for i in $(seq 100); do
+    e2e_running || break
+    sleep 0.1
+  done
+  e2e_running && e2e_fail "$e2e_program still runs after the close request"
+  local status=0
+  wait "$e2e_pid" || status=$?
+  e2e_pid=
+  [ "$status" -eq 0 ] || e2e_fail "$e2e_program ended with status $status"
+}
+
+# e2e_screenshot NAME: the window as it looks now, to docs/NAME.png. The image
+# carries no time stamps, so an unchanged look leaves the file unchanged.
+e2e_screenshot() {
+  mkdir -p "$e2e_root/docs"
+  import -window "$e2e_window" png:- |
+    convert - -strip -define png:exclude-chunks=date,time "png:$e2e_root/docs/$1.png"
+}
+
+# e2e_property NAME: the window's property as xprop prints it, without the name.
+e2e_property() {
+  xprop -id "$e2e_window" -notype "$1" | sed 's/^[^=:]*[=:] *//'
+}
