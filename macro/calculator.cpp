@@ -1,0 +1,93 @@
+// The calculator window procedure: one case per message, in message-id order.
+#include "macro/calculator.h"
+
+#include "macro/completion.h"
+#include "macro/dispatch.h"
+#include "macro/edit.h"
+#include "macro/environment.h"
+#include "macro/macro_table.h"
+#include "macro/messages.h"
+#include "macro/registers.h"
+#include "macro/runner.h"
+#include "macro/state.h"
+#include "macro/typeahead.h"
+#include "macro/variant.h"
+
+namespace macro {
+
+using namespace os2;
+
+namespace {
+
+constexpr PCSZ form_labels[] = {"Scientific", "Engineering"};
+
+void on_control(HWND window, USHORT id) {
+  const KeyLayout& layout = *variant().layout;
+  if (id == layout.scientific_box) {
+    state.form = state.form ? 0 : 1;
+    WinSetWindowText(WinWindowFromID(window, id), form_labels[state.form]);
+  } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
+    variant().toggle_trace(window);
+  }
+}
+
+void on_initdlg(HWND window) {
+  register_environment();
+  for (int index = 0; index < macro_count; ++index) load_macro_image(index);
+  clear_registers();
+  subclass_keys(window);
+  init_state();
+  show_entry(window);
+  clear_held_keys();
+  start_runner();
+}
+
+// A run still in progress uses its image, the number check's, the registers
+// and the registrations: those are left to the end of the process, which is
+// near, rather than freed under it.
+void on_close(HWND window) {
+  if (state.busy) DosSuspendThread(state.edit_thread);
+  if (!state.run_pending) {
+    for (int index = 0; index < macro_count; ++index) release_macro_image(index);
+    clear_registers();
+    deregister_environment();
+  }
+  WinPostMsg(window, WM_QUIT, nullptr, nullptr);
+}
+
+}  // namespace
+
+MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+  switch (message) {
+    case WM_COMMAND:
+      on_command(window, SHORT1FROMMP(mp1));
+      return nullptr;
+    case WM_CLOSE:
+      on_close(window);
+      return nullptr;
+    case WM_CONTROL:
+      on_control(window, SHORT1FROMMP(mp1));
+      return nullptr;
+    case WM_INITDLG:
+      on_initdlg(window);
+      return nullptr;
+    case WM_ERASEBACKGROUND:
+      return MRFROMLONG(TRUE);
+    case UM_EDIT_DONE:
+      on_edit_done(window);
+      return nullptr;
+    case UM_MEMORY_DONE:
+      on_memory_done(window);
+      return nullptr;
+    case UM_OPERATOR_DONE:
+      on_operator_done(window);
+      return nullptr;
+    case UM_PROGRAM_DONE:
+      on_program_done(window);
+      return nullptr;
+    default:
+      return WinDefWindowProc(window, message, mp1, mp2);
+  }
+}
+
+}  // namespace macro

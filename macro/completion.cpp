@@ -1,0 +1,62 @@
+// Completion handling. Only the end of an edit clears the busy flag: a run
+// that ends while the editor is open must not free the keypad.
+#include "macro/completion.h"
+
+#include <cstring>
+
+#include "macro/dispatch.h"
+#include "macro/edit.h"
+#include "macro/state.h"
+#include "macro/variant.h"
+
+namespace macro {
+
+using namespace os2;
+
+namespace {
+
+// The run is over: what waited for it may go ahead, an edited macro's reload
+// before the held keys that may run it.
+void run_over(HWND calculator) {
+  state.run_pending = false;
+  reload_edited_macros();
+  run_held_keys(calculator);
+}
+
+void show_accumulator(HWND calculator) {
+  load_entry(state.accumulator);
+  show_entry(calculator);
+}
+
+}  // namespace
+
+void on_edit_done(HWND) {
+  state.busy = 0;
+  // A run in progress may use the edited image: its reload waits for run_over.
+  if (!state.run_pending) reload_edited_macros();
+}
+
+void on_memory_done(HWND calculator) {
+  show_entry(calculator);
+  run_over(calculator);
+}
+
+void on_operator_done(HWND calculator) {
+  if (std::memcmp(state.accumulator_buffer, error_text, sizeof error_text) == 0) state.pending_operator = 0;
+  show_accumulator(calculator);
+  state.run_pending = false;
+  // A program key pressed while the operator was pending runs on its result.
+  const KeySpec* pending = find_key(*variant().layout, state.pending_operator);
+  if (pending != nullptr && pending->kind == KeyClass::program) {
+    state.pending_operator = 0;
+    queue_program_run(*pending);
+  }
+  if (!state.run_pending) run_over(calculator);
+}
+
+void on_program_done(HWND calculator) {
+  show_accumulator(calculator);
+  run_over(calculator);
+}
+
+}  // namespace macro

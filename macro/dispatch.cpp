@@ -1,0 +1,141 @@
+// Key dispatch. Arithmetic never happens here: keys only decide which macro
+// runs on which two texts, and the result arrives with the completion.
+#include "macro/dispatch.h"
+
+#include <cstring>
+
+#include "macro/macro_table.h"
+#include "macro/messages.h"
+#include "macro/runner.h"
+#include "macro/state.h"
+#include "macro/typeahead.h"
+#include "macro/variant.h"
+
+namespace macro {
+
+using namespace os2;
+
+namespace {
+
+constexpr USHORT key_digit_0 = 257;
+constexpr std::size_t max_precision_length = precision_size - 1;
+
+const KeySpec* key_of(USHORT id) { return find_key(*variant().layout, id); }
+
+void type_key(HWND calculator, const KeySpec& key) {
+  edit_entry(key.id);
+  show_entry(calculator);
+}
+
+void operator_key(HWND, const KeySpec& key) { press_operator(key); }
+
+void clear_key(HWND calculator, const KeySpec&) {
+  clear_calculator();
+  show_entry(calculator);
+}
+
+// P: a whole number the macros accept becomes the precision. One too long for
+// the precision text is refused like any other, never cut.
+void precision_key(HWND calculator, const KeySpec&) {
+  const std::string_view text(state.entry_buffer);
+  if (text.size() > max_precision_length || !check_number(text, "Whole")) return alarm();
+  std::memcpy(state.precision, text.data(), text.size());
+  state.precision[text.size()] = '\0';
+  load_entry(state.accumulator);
+  show_entry(calculator);
+}
+
+// A memory key takes the shown number and waits for two register digits.
+void memory_key(HWND, const KeySpec& key) {
+  take_entry();
+  state.memory_key = key.id;
+  state.register_digits_expected = 2;
+}
+
+void no_action(HWND, const KeySpec&) {}
+
+using KeyHandler = void (*)(HWND, const KeySpec&);
+
+// Indexed by KeyClass.
+constexpr KeyHandler key_handlers[] = {
+    no_action,     // none
+    type_key,      // digit
+    type_key,      // entry
+    operator_key,  // equals
+    operator_key,  // operator_key
+    operator_key,  // program
+    memory_key,    // memory
+    clear_key,     // clear
+    precision_key, // precision
+};
+static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::precision) + 1);
+
+void queue_memory_run() {
+  const KeySpec* key = key_of(state.memory_key);
+  if (key == nullptr) return;
+  static_assert(sizeof state.register_number == 2);
+  const RXSTRING number{2, state.register_number};
+  const bool with_value = key->macro < first_one_argument_macro;
+  queue_run(key->macro, number, with_value ? &state.accumulator : nullptr, nullptr, UM_MEMORY_DONE);
+}
+
+// Two digits pick the register; C gives up; anything else is refused.
+void select_register(const KeySpec* key) {
+  if (key != nullptr && key->kind == KeyClass::digit) {
+    state.register_number[2 - state.register_digits_expected] = static_cast<char>('0' + (key->id - key_digit_0));
+    if (--state.register_digits_expected == 0) queue_memory_run();
+    return;
+  }
+  if (key != nullptr && key->kind == KeyClass::clear) {
+    state.register_digits_expected = 0;
+    return;
+  }
+  alarm();
+}
+
+}  // namespace
+
+void on_command(HWND calculator, USHORT key) {
+  if (state.busy) return alarm();
+  if (state.run_pending) {
+    if (!hold_key(key)) alarm();
+    return;
+  }
+  dispatch_key(calculator, key);
+}
+
+void dispatch_key(HWND calculator, USHORT id) {
+  const KeySpec* key = key_of(id);
+  if (state.register_digits_expected != 0) return select_register(key);
+  if (key == nullptr) return;
+  key_handlers[static_cast<std::size_t>(key->kind)](calculator, *key);
+}
+
+void queue_program_run(const KeySpec& key) {
+  queue_run(key.macro, state.accumulator, &state.entry, &state.accumulator, UM_PROGRAM_DONE);
+}
+
+void press_operator(const KeySpec& key) {
+  const KeySpec* pending = key_of(state.pending_operator);
+  if (pending != nullptr && pending->kind == KeyClass::operator_key) {
+    state.pending_operator = key.id;
+    queue_run(pending->macro, state.accumulator, &state.entry, &state.accumulator, UM_OPERATOR_DONE);
+    return;
+  }
+  take_entry();
+  state.entry.strlength = 0;
+  if (key.kind == KeyClass::program) {
+    state.pending_operator = 0;
+    load_entry(state.accumulator);
+    queue_program_run(key);
+    return;
+  }
+  state.pending_operator = key.id;
+}
+
+void run_held_keys(HWND calculator) {
+  USHORT key = 0;
+  while (!state.run_pending && next_held_key(key)) dispatch_key(calculator, key);
+}
+
+}  // namespace macro

@@ -1,0 +1,21 @@
+// Key dispatch: what each key class does to the state, and when a macro run
+// is queued. Keys arrive here only while no run is pending; the window
+// procedure holds them back otherwise (typeahead.h).
+#pragma once
+
+#include "macro/layout.h"
+#include "platform/pm/pm.h"
+
+namespace macro {
+
+// WM_COMMAND: refused during an edit, held back during a run, else dispatched.
+void on_command(os2::HWND calculator, os2::USHORT key);
+void dispatch_key(os2::HWND calculator, os2::USHORT key);
+// '=', the arithmetic operators and the program keys.
+void press_operator(const KeySpec& key);
+// Runs the program macro of `key` on the accumulator, as both its arguments.
+void queue_program_run(const KeySpec& key);
+// Handles held keys in order until one of them queues a run.
+void run_held_keys(os2::HWND calculator);
+
+}  // namespace macro

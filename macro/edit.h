@@ -1,0 +1,18 @@
+// Macro editing: a right click on an editable key opens its macro file in the
+// user's editor on an edit thread; the keypad refuses keys until the edit is
+// over. The edited image is released and read again on the main thread, once
+// no run can be using it.
+#pragma once
+
+#include "platform/pm/pm.h"
+
+namespace macro {
+
+// Installs BUTTON on every editable key of the layout, in ascending id order.
+void subclass_keys(os2::HWND calculator);
+os2::MRESULT BUTTON(os2::HWND window, os2::ULONG message, os2::MPARAM mp1, os2::MPARAM mp2);
+
+// Reloads the macro images whose edits have ended. Main thread, no run pending.
+void reload_edited_macros();
+
+}  // namespace macro

@@ -1,0 +1,15 @@
+// The completion messages the worker threads post to the frame window, which
+// passes them to the calculator window. They carry no data: results travel in
+// the accumulator.
+#pragma once
+
+#include "platform/pm/pm.h"
+
+namespace macro {
+
+inline constexpr os2::ULONG UM_EDIT_DONE = os2::WM_USER + 1;
+inline constexpr os2::ULONG UM_MEMORY_DONE = os2::WM_USER + 2;
+inline constexpr os2::ULONG UM_OPERATOR_DONE = os2::WM_USER + 3;
+inline constexpr os2::ULONG UM_PROGRAM_DONE = os2::WM_USER + 4;
+
+}  // namespace macro

@@ -1,0 +1,110 @@
+// The macro runner and the synchronous run. A result reaches its target only
+// when the interpreter placed it in the target's own buffer (at most 20
+// characters); a failed run, a run without a value and a longer result all
+// leave "Error" there, so the accumulator always holds a defined text.
+#include "macro/runner.h"
+
+#include <cstring>
+
+#include "macro/macro_table.h"
+#include "macro/state.h"
+#include "macro/variant.h"
+#include "shell/program.h"
+
+namespace macro {
+
+using namespace os2;
+
+namespace {
+
+RunRequest request;
+HEV wake_event = 0;
+TID runner_tid = 0;
+bool runner_started = false;
+
+constexpr PCSZ environment = "Calculator";
+// The interpreter stores a NUL behind a result that it places in our buffer,
+// so a 20-character result needs 21 offered.
+constexpr ULONG result_offer = max_result_length + 1;
+
+void store_result(RXSTRING& target, LONG rc, RXSTRING& result, char* buffer) {
+  const bool fits = rc == 0 && result.strptr == buffer && result.strlength <= max_result_length;
+  if (result.strptr != nullptr && result.strptr != buffer) DosFreeMem(result.strptr);
+  ULONG length = result.strlength;
+  if (!fits) {
+    length = sizeof error_text - 1;
+    std::memcpy(buffer, error_text, length);
+  }
+  buffer[length] = '\0';
+  target.strptr = buffer;
+  target.strlength = length;
+}
+
+LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
+           RXSTRING* result) {
+  if (!macro_ready(macro)) return -1;
+  RXSTRING argv[2] = {arguments[0], arguments[1]};
+  SHORT return_code = 0;
+  return static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
+                                     macro_images[macro].instore, environment, RXFUNCTION, exits,
+                                     &return_code, result));
+}
+
+void perform(const RunRequest& run) {
+  char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
+  RXSTRING result{result_offer, buffer};
+  const LONG rc = start(run.macro, run.argument_count, run.arguments, variant().exits,
+                        run.target != nullptr ? &result : nullptr);
+  if (variant().hooks.run_ended) variant().hooks.run_ended();
+  if (run.target != nullptr) store_result(*run.target, rc, result, buffer);
+}
+
+}  // namespace
+
+APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* target,
+                 ULONG completion) {
+  if (state.run_pending) return ERROR_INVALID_PARAMETER;
+  request.arguments[0] = argument1;
+  if (argument2 != nullptr) {
+    request.arguments[1] = *argument2;
+    request.argument_count = 2;
+  } else {
+    request.argument_count = 1;
+  }
+  request.macro = macro;
+  request.target = target;
+  request.completion = completion;
+  request.frame = shell::frame_window();
+  state.run_pending = true;
+  return DosPostEventSem(wake_event);
+}
+
+void start_runner() {
+  if (runner_started) return;
+  runner_started = true;
+  wake_event = 0;
+  DosCreateEventSem(nullptr, &wake_event, 0, FALSE);
+  DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, 8192);
+}
+
+void macro_runner(ULONG event) {
+  for (;;) {
+    DosWaitEventSem(event, SEM_INDEFINITE_WAIT);
+    ULONG posts = 0;
+    DosResetEventSem(event, &posts);
+    if (variant().hooks.run_starting) variant().hooks.run_starting();
+    // A copy: nothing below reads the request the main thread may fill next.
+    const RunRequest run = request;
+    perform(run);
+    WinPostMsg(run.frame, run.completion, nullptr, nullptr);
+  }
+}
+
+TID runner_thread_id() { return runner_tid; }
+
+LONG run_macro_sync(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* result) {
+  const RXSTRING arguments[2] = {argument1, argument2 != nullptr ? *argument2 : RXSTRING{0, nullptr}};
+  return start(macro, argument2 != nullptr ? 2 : 1, arguments, nullptr, result);
+}
+
+}  // namespace macro

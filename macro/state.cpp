@@ -1,0 +1,123 @@
+// The calculator state and number entry. A typed number holds at most 18
+// characters (an inserted '0', '-', '.' and 'E' counted); only a '-' typed
+// right after 'E' can make a 19th.
+#include "macro/state.h"
+
+#include <cstring>
+
+namespace macro {
+
+using namespace os2;
+
+State state;
+
+namespace {
+
+constexpr USHORT key_digit_0 = 257;
+constexpr USHORT key_digit_9 = 266;
+constexpr USHORT key_point = 270;
+constexpr USHORT key_sign = 271;
+constexpr USHORT key_exp = 272;
+
+void set_text(RXSTRING& text, char* buffer, const char* value) {
+  const std::size_t length = std::strlen(value);
+  std::memcpy(buffer, value, length + 1);
+  text.strptr = buffer;
+  text.strlength = static_cast<ULONG>(length);
+}
+
+void append(char c) {
+  state.entry_buffer[state.entry_count++] = c;
+  state.entry_buffer[state.entry_count] = '\0';
+  state.entry.strlength = static_cast<ULONG>(state.entry_count);
+}
+
+// '.' and Exp on a fresh number start it with a '0'.
+void start_with_zero() {
+  if (state.entry_count != 0) return;
+  state.entry_buffer[0] = '0';
+  state.entry_count = 1;
+}
+
+void reset_typing() {
+  state.entry_count = 0;
+  state.decimal_point = 0;
+  state.exponent = 0;
+}
+
+}  // namespace
+
+void alarm() { WinAlarm(HWND_DESKTOP, WA_ERROR); }
+
+void init_state() {
+  set_text(state.accumulator, state.accumulator_buffer, "0");
+  reset_typing();
+  state.pending_operator = 0;
+  state.register_digits_expected = 0;
+  std::strcpy(state.precision, "9");
+  state.form = 0;
+  state.busy = 0;
+  state.run_pending = false;
+  load_entry(state.accumulator);
+}
+
+void edit_entry(USHORT key) {
+  if (key == key_sign) {
+    if (state.entry_count > 0 && state.entry_buffer[state.entry_count - 1] != 'E') return alarm();
+    return append('-');
+  }
+  if (key == key_point) {
+    if (state.decimal_point || state.exponent || state.entry_count >= max_typed) return alarm();
+    start_with_zero();
+    append('.');
+    state.decimal_point = 1;
+    return;
+  }
+  if (key == key_exp) {
+    if (state.exponent || state.entry_count >= max_typed) return alarm();
+    start_with_zero();
+    append('E');
+    state.exponent = 1;
+    return;
+  }
+  if (key >= key_digit_0 && key <= key_digit_9) {
+    if (state.entry_count >= max_typed) return alarm();
+    return append(static_cast<char>('0' + (key - key_digit_0)));
+  }
+}
+
+void load_entry(const RXSTRING& text) {
+  if (text.strlength > max_entry_length || (text.strlength != 0 && text.strptr == nullptr)) {
+    set_text(state.entry, state.entry_buffer, error_text);
+  } else {
+    if (text.strlength != 0) std::memmove(state.entry_buffer, text.strptr, text.strlength);
+    state.entry_buffer[text.strlength] = '\0';
+    state.entry.strptr = state.entry_buffer;
+    state.entry.strlength = text.strlength;
+  }
+  reset_typing();
+}
+
+void show_entry(HWND calculator) {
+  WinSetWindowText(WinWindowFromID(calculator, display_id), state.entry_buffer);
+}
+
+void clear_calculator() {
+  set_text(state.accumulator, state.accumulator_buffer, "0");
+  set_text(state.entry, state.entry_buffer, "0");
+  reset_typing();
+  state.pending_operator = 0;
+}
+
+void take_entry() {
+  // The accumulator takes the number as shown. After an earlier take the
+  // entry's length is 0 while its characters are still shown; taking that
+  // length would hand the next macro an empty operand instead of the number.
+  const std::size_t length = std::strlen(state.entry_buffer);
+  std::memcpy(state.accumulator_buffer, state.entry_buffer, length + 1);
+  state.accumulator.strptr = state.accumulator_buffer;
+  state.accumulator.strlength = static_cast<ULONG>(length);
+  reset_typing();
+}
+
+}  // namespace macro

@@ -1,0 +1,70 @@
+// The one program-wide record of the macro calculator and the operations on
+// its number texts. Numbers are never converted here: every value is a text
+// that the macros check and compute with.
+//
+// Not here: which key does what (dispatch.cpp), the runs (runner.cpp), the
+// registers and the environment the macros call back into (environment.cpp).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "platform/dos/dos.h"
+#include "platform/pm/pm.h"
+#include "platform/rexx/rexx.h"
+
+namespace macro {
+
+inline constexpr std::size_t text_buffer_size = 24;
+inline constexpr std::size_t max_entry_length = text_buffer_size - 1;
+inline constexpr std::size_t max_result_length = 20;
+inline constexpr std::size_t precision_size = 20;  // 19 digits and a NUL
+inline constexpr int max_typed = 18;               // a '-' after 'E' may make a 19th
+inline constexpr os2::USHORT display_id = 267;
+
+// The text a failed run, a run without a value and an oversized text become.
+inline constexpr char error_text[] = "Error";
+
+struct State {
+  os2::RXSTRING accumulator;
+  char accumulator_buffer[text_buffer_size];
+  os2::RXSTRING entry;
+  char entry_buffer[text_buffer_size];
+  int entry_count;    // characters typed since the entry was loaded or taken
+  int decimal_point;  // '.' typed into the current number
+  int exponent;       // 'E' typed into the current number
+  char precision[precision_size];
+  std::atomic<int> form;  // 0 scientific, 1 engineering; CalcForm reads it on the runner thread
+  os2::USHORT pending_operator;
+  int register_digits_expected;
+  os2::USHORT memory_key;
+  char register_number[2];
+  int busy;  // a macro edit is open
+  // Macro editing.
+  int edit_macro_index;
+  os2::TID edit_thread;
+  // A run has been queued and its completion message not yet handled. Main
+  // thread only: while it is set no key touches the entry, the accumulator or
+  // the run request.
+  bool run_pending;
+};
+
+extern State state;
+
+void init_state();
+// Adds one typed character for a digit, '.', '+/-' or Exp key, or refuses the
+// key with the alarm.
+void edit_entry(os2::USHORT key);
+// A text longer than the entry holds is shown as "Error" rather than cut.
+void load_entry(const os2::RXSTRING& text);
+void show_entry(os2::HWND calculator);
+void clear_calculator();
+
+// Copies the shown number into the accumulator and starts a new number; the
+// pending operator, the entry's length and the display stay.
+void take_entry();
+
+// The one way a refused key is reported.
+void alarm();
+
+}  // namespace macro

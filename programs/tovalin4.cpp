@@ -1,0 +1,3 @@
+#include "macro/programs.h"
+
+int main() { return shell::main_routine(macro::tovalin4_program); }
