@@ -125,14 +125,28 @@ void register_once() {
   (void)done;
 }
 
-const std::string& source_of(std::string_view file) {
-  static std::map<std::string, std::string, std::less<>> sources;
-  auto found = sources.find(file);
-  if (found == sources.end()) {
+// A macro file held as the calculator holds it: the source, and the
+// tokenized image that its first run makes and every later run reuses.
+struct Image {
+  std::string source;
+  RXSTRING tokens{0, nullptr};
+  Image() = default;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+  ~Image() {
+    if (tokens.strptr) RexxFreeMemory(tokens.strptr);
+  }
+};
+
+Image& image_of(std::string_view file) {
+  static std::map<std::string, Image, std::less<>> images;
+  auto found = images.find(file);
+  if (found == images.end()) {
+    found = images.try_emplace(std::string(file)).first;
     std::ifstream in(std::string(TOVALIN_SOURCE_DIR "/macros/") + std::string(file), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    found = sources.emplace(std::string(file), text.str()).first;
+    found->second.source = text.str();
   }
   return found->second;
 }
@@ -145,22 +159,22 @@ void reset_calculator() { state = Calculator{}; }
 
 std::optional<std::string> run_macro(std::string_view file, const std::vector<std::string>& args) {
   register_once();
-  std::string source = source_of(file);
-  if (source.empty()) {
+  Image& image = image_of(file);
+  if (image.source.empty()) {
     ADD_FAILURE() << file << " is missing or empty";
     return std::nullopt;
   }
   std::vector<std::string> copies(args);
   std::vector<RXSTRING> argv;
   for (auto& arg : copies) argv.push_back({arg.size(), arg.data()});
-  RXSTRING instore[2] = {{source.size(), source.data()}, {0, nullptr}};
+  RXSTRING instore[2] = {{image.source.size(), image.source.data()}, image.tokens};
   char buffer[256];
   RXSTRING result{sizeof buffer, buffer};
   SHORT return_code = 0;
   const std::string name(file);
   const auto status = static_cast<long>(RexxStart(static_cast<LONG>(argv.size()), argv.data(), name.c_str(), instore,
                                                   "Calculator", RXFUNCTION, nullptr, &return_code, &result));
-  if (instore[1].strptr) RexxFreeMemory(instore[1].strptr);
+  image.tokens = instore[1];
   if (status != 0) {
     ADD_FAILURE() << file << " failed in the interpreter: " << status;
     return std::nullopt;
