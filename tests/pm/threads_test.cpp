@@ -58,5 +58,23 @@ TEST_F(Threads, RunUntilIdleWaitsForBusyThreads) {
   EXPECT_EQ(recorded().size(), 10u) << describe(recorded());
 }
 
+void post_when_told(ULONG) {
+  DosWaitEventSem(go, SEM_INDEFINITE_WAIT);
+  WinPostMsg(target, WM_USER + 9, nullptr, nullptr);
+}
+
+TEST_F(Threads, ASuspendedThreadPostsNothing) {
+  target = make_frame();
+  ASSERT_EQ(DosCreateEventSem(nullptr, &go, 0, FALSE), NO_ERROR);
+  TID tid = 0;
+  ASSERT_EQ(DosCreateThread(&tid, post_when_told, 0, CREATE_READY, 8192), NO_ERROR);
+  while (!dos::threads_quiet()) dos::wait_for_thread_change(50);
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  clear_recorded();
+  DosPostEventSem(go);
+  EXPECT_TRUE(pm::run_until_idle(hab));
+  EXPECT_TRUE(sequence_is({}));
+}
+
 }  // namespace
 }  // namespace pmtest
