@@ -12,6 +12,8 @@ e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 e2e_tmp=$(mktemp -d)
 e2e_pid=
 e2e_window=
+# For a sanitizer build: the leaks of the libraries under FLTK are not ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$e2e_root/tests/lsan.supp}
 e2e_program=
 
 e2e_cleanup() {
