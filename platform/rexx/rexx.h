@@ -1,11 +1,13 @@
 // The REXX interpreter interface the calculators call, by its SAA names, in
-// namespace os2. rexx_*.cpp carries each call over to Regina and adds what the
-// calculators rely on and Regina lacks: registrations that reach runs on every
-// thread, sources without a clause that never reach the interpreter, result
-// areas with room for the NUL the interpreter stores, unknown function names
-// that never start a shell command, signal handlers that cannot end the
-// program, and RexxSetTrace / RexxResetTrace. The rest of the program never
-// includes the interpreter's own header.
+// namespace os2. platform/rexx carries each call over to Regina (regina.cpp is
+// the only file that includes its header) and adds what the calculators rely
+// on and Regina lacks: registrations that reach runs on every thread
+// (registrations.h), sources without a clause that never reach the
+// interpreter (source_check.h), programs named by file found in the current
+// directory, result areas with room for the NUL the interpreter stores
+// (result_area.h), unknown function names that never start a shell command
+// and signal handlers that cannot end the program (thread_setup.h), and
+// RexxSetTrace / RexxResetTrace (trace.cpp).
 #pragma once
 
 #include "platform/os2/types.h"
@@ -64,6 +66,10 @@ inline constexpr LONG RXEXIT_HANDLED = 0;
 inline constexpr LONG RXEXIT_NOT_HANDLED = 1;
 inline constexpr LONG RXEXIT_RAISE_ERROR = -1;
 
+// Registrations reach runs on every thread, whichever thread made them. A
+// name registered twice keeps its first handler (the second call answers an
+// error); names compare without regard to case.
+
 // Subcommand completion flags.
 inline constexpr USHORT RXSUBCOM_OK = 0;
 inline constexpr USHORT RXSUBCOM_ERROR = 1;
@@ -83,8 +89,32 @@ inline constexpr UCHAR RXSHV_NOAVL = 0x90;
 // run fails; RexxStart itself answers one of these for bad calls.
 inline constexpr APIRET RXAPI_OK = 0;
 
+// Runs a macro: from `instore` (source, and the tokenized image that the
+// first run fills in; free it with RexxFreeMemory or DosFreeMem), or, with no
+// `instore`, from the file `program_name`, looked up from the current
+// directory. A source without a single clause runs as a macro that returns no
+// value: 0, *return_code 0, result pointer NULL.
+//
+// Result: the interpreter always stores a NUL after a result it puts in the
+// caller's buffer, so it does so only when the result's length + 1 fits the
+// length offered. A caller wanting N characters in place offers N + 1 (its
+// whole buffer); a longer result comes in interpreter storage, the pointer
+// replaced. No value, and every failure, leave the pointer NULL. The length is
+// the buffer's size on the way in and the result's on the way out: set it
+// before every call. rexx::ResultArea (result_area.h) does all of this.
+//
+// Handlers called during a run may call RexxStart again on the same thread;
+// such a nested run should use a tokenized image, since a parse error in it
+// never returns to the handler (the interpreter jumps out past it).
 APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore, PCSZ environment,
                  LONG call_type, PRXSYSEXIT exits, SHORT* return_code, PRXSTRING result);
+
+// Makes the tokenized image of an in-storage macro without running it (the
+// interpreter's "//T" call), so that a parse error shows when the macro is
+// loaded rather than at its first run; the interpreter reports it on standard
+// error. 0 when the image is there (or the source has no clause, and so no
+// image), else the negative error number of RexxStart.
+APIRET tokenize_macro(PCSZ name, PRXSTRING instore);
 
 APIRET RexxRegisterSubcomExe(PCSZ name, RexxSubcomHandler* handler, UCHAR* user_area);
 APIRET RexxDeregisterSubcom(PCSZ name, PCSZ module);

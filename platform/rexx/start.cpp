@@ -1,0 +1,88 @@
+// RexxStart over the interpreter's, with what the calculators need added:
+// the thread is prepared first (thread_setup.h); a source without a clause,
+// which would crash the interpreter, runs as a macro that returns no value;
+// and a program named by file is read here, from the current directory.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+#include "platform/rexx/regina.h"
+#include "platform/rexx/rexx.h"
+#include "platform/rexx/source_check.h"
+#include "platform/rexx/thread_setup.h"
+
+namespace {
+
+using namespace os2;
+
+APIRET no_value(SHORT* return_code, PRXSTRING result) {
+  if (return_code != nullptr) *return_code = 0;
+  if (result != nullptr) *result = RXSTRING{0, nullptr};
+  return 0;
+}
+
+// Calls the interpreter refuses before it reads a source: let it answer.
+bool refused_anyway(LONG argc, LONG call_type) {
+  return argc < 0 || argc > 32 || call_type < RXCOMMAND || call_type > RXFUNCTION ||
+         (call_type == RXCOMMAND && argc > 1);
+}
+
+std::optional<std::string> read_regular_file(PCSZ name) {
+  struct stat st{};
+  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+namespace os2 {
+
+APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore, PCSZ environment,
+                 LONG call_type, PRXSYSEXIT exits, SHORT* return_code, PRXSTRING result) {
+  dos::park_if_suspended();
+  rexx::prepare_thread();
+  auto interpreter = [&](PRXSTRING pair) {
+    return rexx::regina::start(argc, argv, program_name, pair, environment, call_type, exits, return_code, result);
+  };
+  if (refused_anyway(argc, call_type) || program_name == nullptr) return interpreter(instore);
+
+  if (instore != nullptr) {
+    // A tokenized image needs no look: it was made from a source with clauses.
+    // Both halves empty would send the interpreter to a macro space we never
+    // fill: that is an empty source here.
+    if (instore[1].strptr != nullptr) return interpreter(instore);
+    if (instore[0].strptr != nullptr && rexx::has_clause({instore[0].strptr, instore[0].strlength}))
+      return interpreter(instore);
+    return no_value(return_code, result);
+  }
+
+  // The interpreter looks for a bare name only along REGINA_MACROS, never in
+  // the current directory, where the calculators keep their programs. So the
+  // file is read here and run from storage under its own name; one that
+  // cannot be read is left to the interpreter, which reports it.
+  auto source = read_regular_file(program_name);
+  if (!source) return interpreter(nullptr);
+  if (!rexx::has_clause(*source)) return no_value(return_code, result);
+  RXSTRING pair[2] = {{source->size(), source->data()}, {0, nullptr}};
+  const APIRET rc = interpreter(pair);
+  if (pair[1].strptr != nullptr) rexx::regina::free_memory(pair[1].strptr);
+  return rc;
+}
+
+APIRET tokenize_macro(PCSZ name, PRXSTRING instore) {
+  if (instore == nullptr) return 1;
+  if (instore[1].strptr != nullptr) return 0;
+  char only_tokenize[] = "//T";
+  RXSTRING argument{3, only_tokenize};
+  SHORT return_code = 0;
+  return RexxStart(1, &argument, name, instore, nullptr, RXCOMMAND, nullptr, &return_code, nullptr);
+}
+
+}  // namespace os2

@@ -1,0 +1,69 @@
+#include "platform/rexx/thread_setup.h"
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/immortal.h"
+#include "platform/rexx/regina.h"
+#include "platform/rexx/registrations.h"
+
+namespace rexx {
+namespace {
+
+// Without it the interpreter runs an unknown function name as a shell
+// command: a typo in a macro would start a program. The interpreter takes the
+// last of conflicting options, so ours goes after whatever the user set.
+constexpr std::string_view kNoCommandsAsFunctions = "NOEXT_COMMANDS_AS_FUNCS";
+
+void keep_unknown_functions_from_the_shell() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const char* set = std::getenv("REGINA_OPTIONS");
+    std::string options = set != nullptr ? set : "";
+    std::istringstream words(options);
+    std::string word, last;
+    while (words >> word) last = word;
+    if (last == kNoCommandsAsFunctions) return;
+    if (!options.empty()) options += ' ';
+    options += kNoCommandsAsFunctions;
+    setenv("REGINA_OPTIONS", options.c_str(), 1);
+  });
+}
+
+// Set while the program is loaded, before any thread can read the environment.
+[[maybe_unused]] const bool g_options_set = (keep_unknown_functions_from_the_shell(), true);
+
+// The interpreter installs handlers for these, process-wide, on each thread's
+// first call; they end or crash the program when a signal arrives on another
+// thread. The program's handlers are put back at once. First calls on several
+// threads take turns, so that none saves the interpreter's handlers as the
+// program's.
+constexpr int kTakenSignals[] = {SIGHUP, SIGINT, SIGTERM};
+
+void set_up_keeping_signals() {
+  std::mutex& turn = dos::immortal<std::mutex>();
+  std::lock_guard lock(turn);
+  struct sigaction saved[std::size(kTakenSignals)];
+  for (std::size_t i = 0; i < std::size(kTakenSignals); ++i) sigaction(kTakenSignals[i], nullptr, &saved[i]);
+  regina::set_up_thread();
+  for (std::size_t i = 0; i < std::size(kTakenSignals); ++i) sigaction(kTakenSignals[i], &saved[i], nullptr);
+}
+
+}  // namespace
+
+void prepare_thread() {
+  thread_local bool set_up = false;
+  if (!set_up) {
+    keep_unknown_functions_from_the_shell();
+    set_up_keeping_signals();
+    set_up = true;
+  }
+  registrations::bring_thread_up_to_date();
+}
+
+}  // namespace rexx

@@ -1,0 +1,163 @@
+// RexxStart from storage and by file name: results, failures, and sources
+// without a clause, which never reach the interpreter.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/rexx/rexx.h"
+#include "tests/rexx/support.h"
+
+using namespace os2;
+using rexx_test::no_value;
+using rexx_test::Outcome;
+using rexx_test::run;
+using rexx_test::value;
+
+namespace {
+
+struct Case {
+  std::string source;
+  Outcome expected;
+};
+
+void print_to(const Outcome& o, std::ostream* os) {
+  *os << "rc " << o.rc << (o.has_value ? " value '" + o.value + "'" : " no value");
+}
+
+}  // namespace
+
+namespace rexx_test {
+void PrintTo(const Outcome& o, std::ostream* os) { print_to(o, os); }
+}  // namespace rexx_test
+
+namespace {
+
+TEST(RexxStart, ResultsAndFailureShapes) {
+  const Case cases[] = {
+      {"return 1 + 2", value("3")},
+      {"parse arg a, b; return a || '/' || b", value("x/y")},
+      {"return ''", value("")},
+      {"say1 = 5\r\nreturn say1 * 2\r\n\x1a", value("10")},  // CR LF and a trailing end-of-file byte
+      {"nop", no_value()},
+      {"return", no_value()},
+      {"exit", no_value()},
+      {"if then", no_value(-64)},     // parse error
+      {"return 1/0", no_value(-42)},  // runtime error
+      {"return 'abc' + 1", no_value(-41)},
+      {"nop\x1a nop", no_value(-13)},  // 0x1A inside
+      {"/* never ends", no_value(-6)},
+  };
+  for (const auto& c : cases) {
+    Outcome expected = c.expected;
+    ::testing::internal::CaptureStderr();
+    const Outcome got = run(c.source, {"x", "y"});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(got.rc, expected.rc) << c.source;
+    EXPECT_EQ(got.has_value, expected.has_value) << c.source;
+    EXPECT_EQ(got.value, expected.value) << c.source;
+  }
+}
+
+TEST(RexxStart, TheReturnCodeIsTheResultAsANumber) {
+  EXPECT_EQ(run("return 42").return_code, 42);
+}
+
+// Each of these crashes the interpreter if it gets it.
+TEST(RexxStart, SourcesWithoutAClauseReturnNoValue) {
+  const std::string sources[] = {
+      "", " ", "\n", "\r\n", "\t\f\v ", ";", ";;", " ; ; ", "\x1a", "/* c */", "/**/", "/* a /* nested */ b */",
+      "/*\n*/", "-- line", "-- line\n", "--", "--x\r", "#!/usr/bin/rexx", "#!/usr/bin/rexx\n", "#!x\r\n", "#!",
+      "#!\x1a", "#!x\n/* c */ ; \n -- z\n\x1a", "; -- a\r\n; /* b */\r\n\x1a", "/* \x1a */",
+      std::string("\0", 1), std::string("\0nop", 4), std::string(" \0 ", 3), std::string("-- \0\nnop", 8),
+      std::string("\x1a\0", 2),
+  };
+  for (const auto& s : sources) {
+    EXPECT_EQ(run(s), no_value()) << '"' << s << '"';
+  }
+}
+
+TEST(RexxStart, ClausesAfterCommentsStillRun) {
+  const Case cases[] = {
+      {"/* c */ return 1", value("1")},
+      {"-- c\nreturn 2", value("2")},
+      {"--x\rreturn 3", value("3")},
+      {"#!/usr/bin/rexx\nreturn 4", value("4")},
+      {"#!x\rreturn 5", value("5")},
+      {";\n/* a */ -- b\n return 6", value("6")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.source), c.expected) << c.source;
+}
+
+TEST(RexxStart, NoClauseAndNoResultArea) {
+  RXSTRING pair[2] = {{0, nullptr}, {0, nullptr}};  // an empty file's source, as loaded
+  SHORT rc = 7;
+  EXPECT_EQ(RexxStart(0, nullptr, "EMPTY.CAL", pair, nullptr, RXFUNCTION, nullptr, &rc, nullptr), 0u);
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(pair[1].strptr, nullptr);
+}
+
+// The calculators keep their programs in the current directory.
+class ByFileName : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tovalin-rexx-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static Outcome run_file(const char* name, const std::string& contents) {
+    std::ofstream(name, std::ios::binary) << contents;
+    char buffer[32];
+    RXSTRING result{sizeof buffer, buffer};
+    RXSTRING args[2] = {{1, const_cast<char*>("6")}, {1, const_cast<char*>("7")}};
+    Outcome out;
+    out.rc = static_cast<long>(RexxStart(2, args, name, nullptr, nullptr, RXFUNCTION, nullptr, &out.return_code, &result));
+    out.has_value = result.strptr != nullptr;
+    if (out.has_value) out.value.assign(result.strptr, result.strlength);
+    if (!out.has_value) out.return_code = 0;
+    return out;
+  }
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(ByFileName, ABareNameIsFoundInTheCurrentDirectory) {
+  Outcome got = run_file("PROGRAM1.TVL", "parse arg a, b; parse source . . me; return me a*b");
+  EXPECT_EQ(got.rc, 0);
+  EXPECT_EQ(got.value, "PROGRAM1.TVL 42");
+}
+
+TEST_F(ByFileName, AFileWithoutAClauseReturnsNoValue) {
+  EXPECT_EQ(run_file("PROGRAM2.TVL", "/* nothing yet */\n"), no_value());
+}
+
+TEST_F(ByFileName, AMissingFileIsTheInterpretersError) {
+  ::testing::internal::CaptureStderr();
+  char buffer[32];
+  RXSTRING result{sizeof buffer, buffer};
+  SHORT rc = 0;
+  const auto got = static_cast<long>(RexxStart(0, nullptr, "MISSING.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_LT(got, 0);
+  EXPECT_EQ(result.strptr, nullptr);
+}
+
+TEST(RexxStart, BadCallsGetTheInterpretersAnswer) {
+  char src[] = "return 1";
+  RXSTRING pair[2] = {{sizeof src - 1, src}, {0, nullptr}};
+  RXSTRING args[2] = {{1, src}, {1, src}};
+  SHORT rc = 0;
+  EXPECT_EQ(RexxStart(2, args, "X", pair, nullptr, RXCOMMAND, nullptr, &rc, nullptr), 3u);
+  EXPECT_EQ(RexxStart(0, nullptr, nullptr, pair, nullptr, RXFUNCTION, nullptr, &rc, nullptr), 70u);
+  RXSTRING empty[2] = {{0, src}, {0, nullptr}};
+  EXPECT_EQ(RexxStart(33, args, "X", empty, nullptr, RXFUNCTION, nullptr, &rc, nullptr), 3u);
+}
+
+}  // namespace
