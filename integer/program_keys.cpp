@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "integer/engine.h"
+#include "platform/rexx/result_area.h"
 #include "platform/rexx/rexx.h"
 
 namespace integer {
@@ -19,19 +20,16 @@ std::optional<std::int32_t> run_program(PCSZ file) {
       {std::strlen(accumulator), accumulator},
       {static_cast<ULONG>(state.entry_length), state.display},
   };
-  RXSTRING result{display_size, state.display};
+  // The display text is the result area: 19 characters and the NUL fit.
+  rexx::ResultArea result(state.display);
   SHORT return_code = 0;
   const auto status = static_cast<long>(RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION,
-                                                  nullptr, &return_code, &result));
+                                                  nullptr, &return_code, result.offer()));
   state.entry_length = 0;
-  // A result too long for the display comes back in the interpreter's own
-  // storage: give that back, and refuse the result rather than cut it.
-  const bool elsewhere = result.strptr != nullptr && result.strptr != state.display;
-  if (elsewhere) RexxFreeMemory(result.strptr);
-  if (status != 0 || result.strptr == nullptr || elsewhere || result.strlength >= display_size)
-    return std::nullopt;  // an error, no value, or too long
-  state.display[result.strlength] = '\0';
-  state.entry_length = static_cast<std::int32_t>(result.strlength);
+  // A longer result came back in the interpreter's storage, which the area
+  // gives back: it is refused rather than cut.
+  if (status != 0 || !result.has_value() || !result.in_place()) return std::nullopt;
+  state.entry_length = static_cast<std::int32_t>(result.text().size());
   return take_entry();
 }
 

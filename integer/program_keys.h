@@ -11,11 +11,9 @@
 
 namespace integer {
 
-// The programs live in the current directory. Regina, unlike the interpreter
-// the calculator was designed for, does not look there for a bare name (it
-// searches REGINA_MACROS and PATH), so the name says "./".
-inline constexpr os2::PCSZ program_1_file = "./PROGRAM1.TVL";
-inline constexpr os2::PCSZ program_2_file = "./PROGRAM2.TVL";
+// Bare names: the programs are found in the current directory.
+inline constexpr os2::PCSZ program_1_file = "PROGRAM1.TVL";
+inline constexpr os2::PCSZ program_2_file = "PROGRAM2.TVL";
 
 // Runs `file` as a function with two arguments, the accumulator ("%ld") and
 // the digits typed since the key (maybe none), and reads a whole number from
