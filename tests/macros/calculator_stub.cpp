@@ -1,10 +1,5 @@
-// The stand-in calculator of calculator_stub.h over the interpreter's API.
+// The stand-in calculator of calculator_stub.h over the REXX interface.
 #include "tests/macros/calculator_stub.h"
-
-#define INCL_RXSUBCOM
-#define INCL_RXFUNC
-#define INCL_RXSHV
-#include <rexxsaa.h>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +9,12 @@
 #include <map>
 #include <sstream>
 
+#include "platform/rexx/rexx.h"
+
 namespace macro_test {
 namespace {
+
+using namespace os2;
 
 Calculator state;
 
@@ -86,7 +85,7 @@ char command(std::string_view text) {
   return '1';
 }
 
-APIRET APIENTRY calculator_command(PRXSTRING text, PUSHORT flags, PRXSTRING result) {
+APIRET calculator_command(PRXSTRING text, USHORT* flags, PRXSTRING result) {
   const std::string_view command_text(text->strptr, text->strlength);
   const char answer = command(command_text);
   state.answers.push_back(std::string(command_text) + " -> " + answer);
@@ -103,20 +102,18 @@ void answer_text(PRXSTRING result, std::string_view text) {
   result->strlength = text.size();
 }
 
-APIRET APIENTRY calc_precision(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) {
+APIRET calc_precision(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) {
   answer_text(result, state.precision);
   return 0;
 }
 
-APIRET APIENTRY calc_form(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) {
+APIRET calc_form(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) {
   answer_text(result, state.engineering ? "ENGINEERING" : "SCIENTIFIC");
   return 0;
 }
 
 void register_once() {
   static const bool done = [] {
-    // A misspelt function name must fail the macro, not start a program.
-    setenv("REGINA_OPTIONS", "NOEXT_COMMANDS_AS_FUNCS", 0);
     RexxRegisterFunctionExe("CalcPrecision", calc_precision);
     RexxRegisterFunctionExe("CalcForm", calc_form);
     RexxRegisterSubcomExe("Calculator", calculator_command, nullptr);

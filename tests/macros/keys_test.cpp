@@ -136,12 +136,13 @@ INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
     Case{"2 + =", "4"},
     Case{"3 x =", "9"},
     Case{"1 / 0 =", "Error"},
-    Case{"1 / 0 = + 2 =", "2"},
+    Case{"1 / 0 = + 2 =", "Error"},
+    Case{"1 / 0 = 2 + 3 =", "5"},
     Case{"7 // 0 =", "Error"},
     Case{"2 ** . 5 =", "Error"},
     Case{"0 ** +/- 1 =", "Error"},
     Case{"1 Exp 9 9 9 9 9 9 9 9 9 x 1 0 =", "Error"},
-    Case{"- + 1 =", "Error"}));
+    Case{"+/- + 1 =", "Error"}));
 
 INSTANTIATE_TEST_SUITE_P(RoundedToFit, Keys, testing::Values(
     Case{"9 9 9 9 9 9 9 9 ** 9 =", "9.99999910E+71"},
