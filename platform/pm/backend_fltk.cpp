@@ -24,6 +24,7 @@
 #include "platform/pm/fltk_entry.h"
 #include "platform/pm/fltk_frame.h"
 #include "platform/pm/fltk_look.h"
+#include "platform/pm/fltk_textview.h"
 #include "platform/pm/fltk_x11.h"
 
 namespace pm {
@@ -52,7 +53,17 @@ struct Record {
   Fl_Widget* widget() const { return tracker->widget(); }
 };
 
-constexpr const char* kind_names[] = {"frame", "client", "push_button", "check_box", "entry_field"};
+const char* kind_name(WidgetKind kind) {
+  switch (kind) {
+    case WidgetKind::frame: return "frame";
+    case WidgetKind::client: return "client";
+    case WidgetKind::push_button: return "push_button";
+    case WidgetKind::check_box: return "check_box";
+    case WidgetKind::entry_field: return "entry_field";
+    case WidgetKind::text_view: return "text_view";
+    default: return "window";
+  }
+}
 
 class FltkBackend final : public Backend {
  public:
@@ -68,6 +79,8 @@ class FltkBackend final : public Backend {
   void set_pressed(os2::HWND hwnd, bool pressed) override;
   void set_icon(os2::HWND hwnd, const os2::IconImage& icon) override;
   void set_focus(os2::HWND hwnd) override;
+  void drop_lines(os2::HWND hwnd, std::size_t count) override;
+  void append_line(os2::HWND hwnd, std::string_view line) override;
   void alarm() override;
   void wait() override;
   void wake() override;
@@ -92,7 +105,8 @@ bool FltkBackend::open(std::string_view program_name, std::string& error) {
   if (open_) return true;
   if (!fltk::open_display(error)) return false;
   program_name_ = program_name;
-  Fl::lock();  // makes Fl::awake work from other threads
+  static const bool locked = (Fl::lock(), true);  // once: makes Fl::awake work from other threads
+  (void)locked;
   Fl::visible_focus(1);
   open_ = true;
   return true;
@@ -168,8 +182,12 @@ Fl_Widget* FltkBackend::make_child(const WidgetInfo& info, int x, int y, Mirror*
       mirror = e;
       return e;
     }
-    case WidgetKind::frame:  // a frame inside a window is drawn as a plain area
-    case WidgetKind::client:
+    case WidgetKind::text_view: {
+      auto* v = make_widget<fltk::TextView>(info, x, y, info.cx, info.cy);
+      mirror = v;
+      return v;
+    }
+    default:  // a client, or a kind this backend has no widget for: a plain area
       break;
   }
   auto* c = make_widget<fltk::Client>(info, x, y, info.cx, info.cy);
@@ -222,7 +240,7 @@ void FltkBackend::list_geometry(os2::HWND frame) const {
     const int x = r->kind == WidgetKind::frame ? 0 : w->x();
     const int y = r->kind == WidgetKind::frame ? 0 : w->y();
     std::fprintf(stderr, "tovalin-geometry\t%s\t%d\t%d\t%d\t%d\t%s\n",
-                 kind_names[static_cast<int>(r->kind)], x, y, w->w(), w->h(), text.c_str());
+                 kind_name(r->kind), x, y, w->w(), w->h(), text.c_str());
   }
   std::fflush(stderr);
 }
@@ -260,6 +278,18 @@ void FltkBackend::set_focus(os2::HWND hwnd) {
   } else {
     Fl::focus(r->widget());
   }
+}
+
+fltk::TextView* text_view_of(const Record* r) {
+  return r && r->kind == WidgetKind::text_view ? static_cast<fltk::TextView*>(r->widget()) : nullptr;
+}
+
+void FltkBackend::drop_lines(os2::HWND hwnd, std::size_t count) {
+  if (fltk::TextView* v = text_view_of(find(hwnd))) v->drop_lines(count);
+}
+
+void FltkBackend::append_line(os2::HWND hwnd, std::string_view line) {
+  if (fltk::TextView* v = text_view_of(find(hwnd))) v->append_line(line);
 }
 
 void FltkBackend::alarm() { fl_beep(FL_BEEP_ERROR); }
