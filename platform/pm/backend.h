@@ -26,7 +26,7 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 
-enum class WidgetKind { frame, client, push_button, check_box, entry_field };
+enum class WidgetKind { frame, client, push_button, check_box, entry_field, text_view };
 
 // A window as a backend sees it when it is created. Rectangles are pixels in
 // the core's coordinates: origin at the lower left of the parent, y up; for a
@@ -63,6 +63,10 @@ class Backend {
   virtual void set_pressed(os2::HWND, bool) {}
   virtual void set_icon(os2::HWND, const os2::IconImage&) {}
   virtual void set_focus(os2::HWND) {}
+  // A text view (textview.h): the oldest `count` lines go; `line` comes last
+  // and is brought into view.
+  virtual void drop_lines(os2::HWND, std::size_t /*count*/) {}
+  virtual void append_line(os2::HWND, std::string_view /*line*/) {}
   virtual void alarm() {}
   // Main thread only: blocks until input arrived or wake() was called.
   virtual void wait() = 0;
@@ -85,5 +89,7 @@ std::string initialize_error();
 // the window's own coordinates, origin lower left.
 void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y);  // WM_BUTTON1DOWN ...
 void input_close(os2::HWND frame);  // the window manager asked the frame to close
+// A key on the keyboard, as WM_CHAR (flags KC_*, the character, a VK_* code).
+void input_char(os2::HWND hwnd, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key);
 
 }  // namespace pm

@@ -28,7 +28,7 @@ void add_class(std::string_view name, os2::PFNWP proc, os2::ULONG style, os2::UL
 }  // namespace
 
 void register_builtin_classes() {
-  for (const ClassDescription* d : {&frame_class, &button_class, &entryfield_class})
+  for (const ClassDescription* d : {&frame_class, &button_class, &entryfield_class, &textview_class})
     add_class(d->name, d->proc, 0, 0, d->kind);
 }
 

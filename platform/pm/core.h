@@ -133,6 +133,7 @@ const WindowClass* find_class(std::string_view name);
 extern const ClassDescription frame_class;
 extern const ClassDescription button_class;
 extern const ClassDescription entryfield_class;
+extern const ClassDescription textview_class;
 
 // Messages (messages.cpp).
 bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);

@@ -53,6 +53,7 @@ class Entry::ShiftedArea {
 
 Entry::Entry(const WidgetInfo& info, int x, int y, int w, int h)
     : Fl_Input(x, y, w, h),
+      hwnd_(info.hwnd),
       right_aligned_((info.style & os2::ES_RIGHT) != 0),
       margin_((info.style & os2::ES_MARGIN) ? 4 : 1),
       enabled_color_(FL_BACKGROUND2_COLOR),
@@ -98,6 +99,11 @@ int Entry::right_shift() {
 }
 
 int Entry::handle(int event) {
+  if (event == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+    const os2::USHORT key = Fl::event_key() == FL_Enter ? os2::VK_NEWLINE : os2::VK_ENTER;
+    pm::input_char(hwnd_, os2::KC_CHAR | os2::KC_VIRTUALKEY, '\r', key);
+    return 1;
+  }
   if (!is_mouse(event)) return Fl_Input::handle(event);
   const ShiftedArea shifted(*this, right_shift());
   return Fl_Input::handle(event);

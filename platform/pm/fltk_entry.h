@@ -2,7 +2,8 @@
 // into, select in and copy from (Ctrl+C). With ES_RIGHT the text stands at
 // the right edge, a margin away from it, as long as it fits; longer text
 // scrolls as in any input field. The core sets the text; what the user typed
-// is only handed back when the core asks (typed_text). No callbacks.
+// is only handed back when the core asks (typed_text). No callbacks; Enter
+// reaches the core as WM_CHAR (a console's input line ends an answer with it).
 #pragma once
 
 #include <FL/Fl_Input.H>
@@ -31,6 +32,7 @@ class Entry final : public Fl_Input, public Mirror {
   class ShiftedArea;
   int right_shift();
 
+  os2::HWND hwnd_;
   bool right_aligned_;
   int margin_;
   Fl_Color enabled_color_;

@@ -80,6 +80,13 @@ inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
 inline constexpr USHORT CMDSRC_OTHER = 0;
 // WM_CONTROL notification codes of buttons (SHORT2FROMMP(mp1)).
 inline constexpr USHORT BN_CLICKED = 1;
+// WM_CHAR: mp1 low 16 bits the KC_* flags; mp2 the character (low) and the
+// virtual key (high).
+inline constexpr USHORT KC_CHAR = 0x0001;
+inline constexpr USHORT KC_VIRTUALKEY = 0x0002;
+inline constexpr USHORT KC_KEYUP = 0x0040;
+inline constexpr USHORT VK_NEWLINE = 0x0008;
+inline constexpr USHORT VK_ENTER = 0x001e;
 
 // Window styles.
 inline constexpr ULONG WS_VISIBLE = 0x80000000UL;

@@ -1,0 +1,38 @@
+#include "platform/pm/fltk_textview.h"
+
+#include <FL/Fl.H>
+
+#include <string>
+
+namespace pm::fltk {
+
+TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {
+  buffer(&text_buffer);
+  textfont(FL_COURIER);
+  textsize(ui_font_size - 1);
+  color(color_or(info.background, FL_BACKGROUND2_COLOR));
+  textcolor(color_or(info.foreground, FL_FOREGROUND_COLOR));
+  scrollbar_align(FL_ALIGN_RIGHT);
+}
+
+void TextView::drop_lines(std::size_t count) {
+  const int end = text_buffer.skip_lines(0, static_cast<int>(count));
+  text_buffer.remove(0, end);
+}
+
+void TextView::append_line(std::string_view line) {
+  std::string text;
+  if (text_buffer.length() > 0) text += '\n';
+  text += line;
+  text_buffer.append(text.c_str());
+  // The newest line in view, as in a terminal.
+  insert_position(text_buffer.length());
+  show_insert_position();
+}
+
+std::size_t TextView::line_count() const {
+  const int length = text_buffer.length();
+  return length == 0 ? 0 : static_cast<std::size_t>(text_buffer.count_lines(0, length)) + 1;
+}
+
+}  // namespace pm::fltk

@@ -1,0 +1,36 @@
+// WC_TEXTVIEW: a read-only view of lines of text, for output that grows, such
+// as a console's. The core keeps the lines, at most a limit of them (the
+// oldest go first); the backend shows them with the last line in view and
+// lets the user select and copy them natively. The program only appends.
+//
+// Main thread only, like every window call.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/pm/pm.h"
+
+namespace os2 {
+
+inline constexpr PCSZ WC_TEXTVIEW = "#TextView";
+
+// WinSendMsg to a text view.
+// TVM_APPENDLINE: mp1 a NUL-terminated line (no line end in it). TRUE when added.
+inline constexpr ULONG TVM_APPENDLINE = 0x01d0;
+// TVM_SETLIMIT: mp1 the most lines kept (at least 1); older lines go at once.
+inline constexpr ULONG TVM_SETLIMIT = 0x01d1;
+// TVM_QUERYLINECOUNT: how many lines it holds.
+inline constexpr ULONG TVM_QUERYLINECOUNT = 0x01d2;
+
+}  // namespace os2
+
+namespace pm {
+
+inline constexpr std::size_t default_text_view_limit = 2000;
+
+// The lines a text view holds, oldest first; empty for any other window.
+std::vector<std::string> text_view_lines(os2::HWND hwnd);
+
+}  // namespace pm
