@@ -15,23 +15,15 @@
 namespace rexx {
 namespace {
 
-// Without it the interpreter runs an unknown function name as a shell
-// command: a typo in a macro would start a program. The interpreter takes the
-// last of conflicting options, so ours goes after whatever the user set.
 constexpr std::string_view kNoCommandsAsFunctions = "NOEXT_COMMANDS_AS_FUNCS";
 
+// Without the option a typo in a macro would start a program.
 void keep_unknown_functions_from_the_shell() {
   static std::once_flag once;
   std::call_once(once, [] {
     const char* set = std::getenv("REGINA_OPTIONS");
-    std::string options = set != nullptr ? set : "";
-    std::istringstream words(options);
-    std::string word, last;
-    while (words >> word) last = word;
-    if (last == kNoCommandsAsFunctions) return;
-    if (!options.empty()) options += ' ';
-    options += kNoCommandsAsFunctions;
-    setenv("REGINA_OPTIONS", options.c_str(), 1);
+    const std::string options = options_with_no_commands_as_functions(set != nullptr ? set : "");
+    if (set == nullptr || options != set) setenv("REGINA_OPTIONS", options.c_str(), 1);
   });
 }
 
@@ -55,6 +47,17 @@ void set_up_keeping_signals() {
 }
 
 }  // namespace
+
+std::string options_with_no_commands_as_functions(std::string_view user_options) {
+  std::string options(user_options);
+  std::istringstream words(options);
+  std::string word, last;
+  while (words >> word) last = word;
+  if (last == kNoCommandsAsFunctions) return options;
+  if (!last.empty()) options += ' ';
+  options += kNoCommandsAsFunctions;
+  return options;
+}
 
 void prepare_thread() {
   thread_local bool set_up = false;

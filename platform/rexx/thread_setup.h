@@ -5,8 +5,17 @@
 // other threads.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace rexx {
 
 void prepare_thread();
+
+// The interpreter options to run with: the user's REGINA_OPTIONS, with
+// NOEXT_COMMANDS_AS_FUNCS last (the interpreter takes the last of
+// conflicting options), so that an unknown function name never becomes a
+// shell command.
+std::string options_with_no_commands_as_functions(std::string_view user_options);
 
 }  // namespace rexx

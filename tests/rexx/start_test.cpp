@@ -24,15 +24,7 @@ struct Case {
   Outcome expected;
 };
 
-void print_to(const Outcome& o, std::ostream* os) {
-  *os << "rc " << o.rc << (o.has_value ? " value '" + o.value + "'" : " no value");
-}
-
 }  // namespace
-
-namespace rexx_test {
-void PrintTo(const Outcome& o, std::ostream* os) { print_to(o, os); }
-}  // namespace rexx_test
 
 namespace {
 

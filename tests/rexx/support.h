@@ -1,6 +1,7 @@
 // Runs of in-storage macros through the real interpreter, for the tests.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ struct Outcome {
   short return_code = 0;   // not compared
   bool operator==(const Outcome& o) const { return rc == o.rc && has_value == o.has_value && value == o.value; }
 };
+
+inline void PrintTo(const Outcome& o, std::ostream* os) {
+  *os << "rc " << o.rc << (o.has_value ? " value '" + o.value + "'" : " no value");
+}
 
 inline Outcome no_value(long rc = 0) { return {rc, false, "", 0}; }
 inline Outcome value(std::string v) { return {0, true, std::move(v), 0}; }
