@@ -104,8 +104,10 @@ void PrintTo(const Case& c, std::ostream* out) { *out << "[" << c.keys << "]"; }
 class Keys : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
+    // ctest names the driver; a test binary run by hand without it skips these.
     driver_ = std::getenv("TOVALIN_KEYS");
-    if (!driver_ || access(driver_, X_OK) != 0) GTEST_SKIP() << "the key driver is not built";
+    if (!driver_) GTEST_SKIP() << "TOVALIN_KEYS does not name the key driver";
+    ASSERT_EQ(access(driver_, X_OK), 0) << driver_;
     ASSERT_FALSE(folder_.path.empty());
   }
   const char* driver_ = nullptr;
