@@ -15,6 +15,7 @@
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/source_check.h"
 #include "platform/rexx/thread_setup.h"
+#include "platform/rexx/trace.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   };
   if (refused_anyway(argc, call_type) || program_name == nullptr) return interpreter(instore);
 
+  if (rexx::trace::wanted(instore, exits)) return rexx::trace::start_traced(instore, interpreter);
   if (instore != nullptr) {
     // A tokenized image needs no look: it was made from a source with clauses.
     // Both halves empty would send the interpreter to a macro space we never
