@@ -23,9 +23,9 @@ inline constexpr APIRET ERROR_TOO_MANY_OPEN_FILES = 4;
 inline constexpr APIRET ERROR_ACCESS_DENIED = 5;
 inline constexpr APIRET ERROR_INVALID_HANDLE = 6;
 inline constexpr APIRET ERROR_NOT_ENOUGH_MEMORY = 8;
-inline constexpr APIRET ERROR_INVALID_PARAMETER = 87;
 inline constexpr APIRET ERROR_BAD_FORMAT = 11;
 inline constexpr APIRET ERROR_READ_FAULT = 30;
+inline constexpr APIRET ERROR_INVALID_PARAMETER = 87;
 inline constexpr APIRET ERROR_OPEN_FAILED = 110;
 inline constexpr APIRET ERROR_BUFFER_OVERFLOW = 111;
 inline constexpr APIRET ERROR_INVALID_NAME = 123;
@@ -35,24 +35,38 @@ inline constexpr APIRET ERROR_TOO_MANY_POSTS = 298;
 inline constexpr APIRET ERROR_ALREADY_POSTED = 299;
 inline constexpr APIRET ERROR_ALREADY_RESET = 300;
 inline constexpr APIRET ERROR_SEM_BUSY = 301;
-inline constexpr APIRET ERROR_TIMEOUT = 640;
 inline constexpr APIRET ERROR_INVALID_THREADID = 309;
 inline constexpr APIRET ERROR_CRITSEC_UNDERFLOW = 311;
+inline constexpr APIRET ERROR_TIMEOUT = 640;
 
 // Threads. Every thread gets at least 1 MiB of stack, whatever is asked.
 inline constexpr ULONG CREATE_READY = 0;
 APIRET DosCreateThread(TID* tid, PFNTHREAD proc, ULONG param, ULONG flags, ULONG stack_size);
-// Stops the thread from touching anything of the program again: it is parked
-// at its next call into these services (see dos.cpp for what that means).
+// Stops the thread for good: it touches nothing of the program again. Returns
+// once the thread stands at a safe point: parked at a call into these
+// services, or blocked inside one (a wait, a sleep, a child program), from
+// which it parks instead of returning. A thread busy in the program's own code
+// is waited for until its next call into a service. A suspended thread counts
+// as quiet (dos::threads_quiet) and never ends.
 APIRET DosSuspendThread(TID tid);
 inline constexpr ULONG EXIT_THREAD = 0;
 inline constexpr ULONG EXIT_PROCESS = 1;
+// EXIT_THREAD on a thread made by DosCreateThread ends it, destroying the C++
+// objects on its stack on the way (by an exception caught at the thread's
+// base: a catch (...) on the way must rethrow). Otherwise the process ends.
 [[noreturn]] void DosExit(ULONG action, ULONG result);
+// The critical section keeps one promise here: what a thread posts inside it
+// is queued only once that thread has ended (or has left the section). Other
+// threads are not stopped meanwhile. See dos::in_critical_section.
 APIRET DosEnterCritSec();
 APIRET DosExitCritSec();
 APIRET DosSleep(ULONG milliseconds);  // 0 yields
 
-// Event semaphores.
+// Event semaphores, private to the process (no names). A post adds to the
+// post count (ERROR_ALREADY_POSTED when it was not 0) and wakes every waiter;
+// a wait returns while the count is not 0; a reset gives the count back and
+// sets it to 0 (ERROR_ALREADY_RESET when it was 0). Closing a semaphore that
+// a thread waits on is refused (ERROR_SEM_BUSY).
 inline constexpr ULONG SEM_INDEFINITE_WAIT = static_cast<ULONG>(-1);
 inline constexpr ULONG SEM_IMMEDIATE_RETURN = 0;
 APIRET DosCreateEventSem(PCSZ name, HEV* hev, ULONG attributes, BOOL posted);
@@ -61,7 +75,9 @@ APIRET DosPostEventSem(HEV hev);
 APIRET DosWaitEventSem(HEV hev, ULONG timeout_ms);
 APIRET DosResetEventSem(HEV hev, ULONG* post_count);
 
-// Files.
+// Files. Only regular files open: a directory, a device or a pipe gives
+// ERROR_ACCESS_DENIED. Share modes have no POSIX counterpart and are not
+// enforced. DosRead reads until the length is in or the file ends.
 inline constexpr ULONG FILE_NORMAL = 0x0000;
 inline constexpr ULONG FILE_READONLY = 0x0001;
 // What DosOpen did, in its `action` result.
@@ -100,6 +116,8 @@ struct FILESTATUS3 {
 
 APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attributes,
                ULONG open_flags, ULONG open_mode, PVOID eas);
+// `info_size` may be the system's 24 bytes: the part of the record that fits
+// is filled, and it holds cbFile; less than that is ERROR_BUFFER_OVERFLOW.
 APIRET DosQueryFileInfo(HFILE file, ULONG level, PVOID info, ULONG info_size);
 APIRET DosRead(HFILE file, PVOID buffer, ULONG length, ULONG* actual);
 APIRET DosClose(HFILE file);

@@ -104,6 +104,7 @@ void hand_to_reaper(pthread_t handle, Thread* t) {
 
 void finish(Thread* t) {
   dos::park_if_suspended();  // a suspended thread never ends
+  g_current = nullptr;       // the record goes; thread-local destructors may still call in
   if (t->after_end.empty()) {
     pthread_detach(pthread_self());
     forget(t);

@@ -66,10 +66,6 @@ inline constexpr LONG RXEXIT_HANDLED = 0;
 inline constexpr LONG RXEXIT_NOT_HANDLED = 1;
 inline constexpr LONG RXEXIT_RAISE_ERROR = -1;
 
-// Registrations reach runs on every thread, whichever thread made them. A
-// name registered twice keeps its first handler (the second call answers an
-// error); names compare without regard to case.
-
 // Subcommand completion flags.
 inline constexpr USHORT RXSUBCOM_OK = 0;
 inline constexpr USHORT RXSUBCOM_ERROR = 1;
@@ -103,6 +99,10 @@ inline constexpr APIRET RXAPI_OK = 0;
 // the buffer's size on the way in and the result's on the way out: set it
 // before every call. rexx::ResultArea (result_area.h) does all of this.
 //
+// The program's own handlers for SIGHUP, SIGINT and SIGTERM stay in force on
+// every thread (the interpreter's are taken back as it starts on a thread), so
+// these signals do not halt a macro; they do what the program says.
+//
 // Handlers called during a run may call RexxStart again on the same thread;
 // such a nested run should use a tokenized image, since a parse error in it
 // never returns to the handler (the interpreter jumps out past it).
@@ -116,12 +116,16 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
 // image), else the negative error number of RexxStart.
 APIRET tokenize_macro(PCSZ name, PRXSTRING instore);
 
+// Registrations reach runs on every thread, whichever thread made them. A
+// name registered twice keeps its first handler (the second call answers an
+// error); names compare without regard to case.
 APIRET RexxRegisterSubcomExe(PCSZ name, RexxSubcomHandler* handler, UCHAR* user_area);
 APIRET RexxDeregisterSubcom(PCSZ name, PCSZ module);
 APIRET RexxRegisterFunctionExe(PCSZ name, RexxFunctionHandler* handler);
 APIRET RexxDeregisterFunction(PCSZ name);
 APIRET RexxRegisterExitExe(PCSZ name, RexxExitHandler* handler, UCHAR* user_area);
 APIRET RexxDeregisterExit(PCSZ name, PCSZ module);
+// Acts on the macro running on the calling thread; RXSHV_NOAVL when none runs.
 APIRET RexxVariablePool(PSHVBLOCK request);
 
 // Tracing of the macros that thread `tid` runs: on (interactive, TRACE ?R)
