@@ -55,12 +55,15 @@ e2e_find_window() {
   [ -n "$e2e_window" ] && grep -q "^tovalin-geometry	frame	" "$e2e_tmp/stderr"
 }
 
-# e2e_start PROGRAM: runs it from the build directory in an empty directory
-# and waits for its window.
+# e2e_start PROGRAM [FILE...]: runs it from the build directory in a
+# directory of its own holding only copies of the FILEs, and waits for its
+# window.
 e2e_start() {
   e2e_program=$1
+  shift
   [ -x "$e2e_build/$e2e_program" ] || e2e_fail "no program $e2e_build/$e2e_program"
   mkdir -p "$e2e_tmp/run"
+  [ $# -eq 0 ] || cp -- "$@" "$e2e_tmp/run/"
   (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 "$e2e_build/$e2e_program" \
       >"$e2e_tmp/stdout" 2>"$e2e_tmp/stderr") &
   e2e_pid=$!
