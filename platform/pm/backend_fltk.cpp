@@ -107,7 +107,6 @@ bool FltkBackend::open(std::string_view program_name, std::string& error) {
   program_name_ = program_name;
   static const bool locked = (Fl::lock(), true);  // once: makes Fl::awake work from other threads
   (void)locked;
-  Fl::visible_focus(1);
   open_ = true;
   return true;
 }

@@ -29,7 +29,8 @@ Frame::Frame(const WidgetInfo& info, int left, int top, std::string_view program
   xclass(name.c_str());
   copy_label(title_of(info.text).c_str());
   color(color_or(info.background, FL_BACKGROUND_COLOR));
-  if ((frame_flags_ & os2::FCF_SIZEBORDER) == 0) size_range(info.cx, info.cy, info.cx, info.cy);
+  // The core keeps every window's size and has no way to hear of a new one.
+  size_range(info.cx, info.cy, info.cx, info.cy);
   callback(on_close, this);
 }
 

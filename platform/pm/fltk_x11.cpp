@@ -15,13 +15,11 @@ namespace {
 // The _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
 constexpr long hints_functions = 1L << 0;
 constexpr long hints_decorations = 1L << 1;
-constexpr long func_resize = 1L << 1;
 constexpr long func_move = 1L << 2;
 constexpr long func_minimize = 1L << 3;
 constexpr long func_maximize = 1L << 4;
 constexpr long func_close = 1L << 5;
 constexpr long decor_border = 1L << 1;
-constexpr long decor_resizeh = 1L << 2;
 constexpr long decor_title = 1L << 3;
 constexpr long decor_menu = 1L << 4;
 constexpr long decor_minimize = 1L << 5;
@@ -39,7 +37,7 @@ constexpr std::array<FlagHints, 6> flag_hints{{
     {os2::FCF_MINBUTTON, func_minimize, decor_minimize},
     {os2::FCF_MAXBUTTON, func_maximize, decor_maximize},
     {os2::FCF_BORDER, 0, decor_border},
-    {os2::FCF_SIZEBORDER, func_resize, decor_border | decor_resizeh},
+    {os2::FCF_SIZEBORDER, 0, decor_border},  // the core cannot follow a new size
 }};
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace pm::fltk {
 // Connects FLTK to $DISPLAY. On failure returns false with one line in `error`.
 bool open_display(std::string& error);
 int desktop_height();
-// Title bar, system menu, minimise and maximise buttons and a sizing border
-// as the FCF_ flags ask; moving and closing always. The window must be shown.
+// Title bar, system menu, minimise and maximise buttons and border as the
+// FCF_ flags ask; moving and closing always, resizing never (the core keeps
+// every window's size). The window must be shown.
 void set_decorations(const Fl_Window& window, os2::ULONG frame_flags);
 
 }  // namespace pm::fltk
