@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 // after GoogleTest: FLTK brings in X11, whose macros (None, Bool) clash with it
 #include <FL/Fl.H>
+#include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
@@ -19,10 +20,12 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/fltk_button.h"
+#include "platform/pm/fltk_client.h"
 #include "platform/pm/fltk_entry.h"
 #include "platform/pm/fltk_x11.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/textview.h"
 #include "tests/fltk/xvfb_server.h"
 
 namespace fltktest {
@@ -93,11 +96,18 @@ class FltkBackend : public ::testing::Test {
   // The FLTK widget that shows a control: the one at the control's place.
   Fl_Widget* widget_of(USHORT id) {
     const std::optional<pm::PixelRect> r = pm::rect(WinWindowFromID(client, id));
+    return r ? widget_at(*r) : nullptr;
+  }
+
+  // The control at a place in the client (core coordinates).
+  Fl_Widget* widget_at(const pm::PixelRect& r) {
     const std::optional<pm::PixelRect> c = pm::rect(client);
-    if (!r || !c) return nullptr;
-    const int y = c->cy - r->y - r->cy;
-    for (Fl_Widget* w : widgets(window))
-      if (w->x() == r->x && w->y() == y && w->w() == r->cx && w->h() == r->cy && !w->as_group()) return w;
+    if (!c) return nullptr;
+    const int y = c->cy - r.y - r.cy;
+    for (Fl_Widget* w : widgets(window)) {
+      if (dynamic_cast<pm::fltk::Client*>(w)) continue;
+      if (w->x() == r.x && w->y() == y && w->w() == r.cx && w->h() == r.cy) return w;
+    }
     return nullptr;
   }
 
@@ -289,6 +299,39 @@ TEST_F(FltkBackend, TypedTextReachesTheCoreUntilTheCoreSetsTheText) {
   WinSetWindowText(WinWindowFromID(client, id_right), "5");
   EXPECT_EQ(text_of(id_right), "5");
   EXPECT_STREQ(dynamic_cast<pm::fltk::Entry*>(right)->value(), "5");
+}
+
+TEST_F(FltkBackend, EnterInAnEntryFieldReachesTheCoreAsACharacter) {
+  Fl_Widget* left = widget_of(id_left);
+  ASSERT_NE(left, nullptr);
+  mouse(FL_PUSH, FL_LEFT_MOUSE, left->x() + 3, left->y() + 3);
+  mouse(FL_RELEASE, FL_LEFT_MOUSE, left->x() + 3, left->y() + 3);
+  key(FL_Enter, "\r");
+  const std::vector<QMSG> got = posted();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].hwnd, WinWindowFromID(client, id_left));
+  EXPECT_EQ(got[0].msg, static_cast<ULONG>(WM_CHAR));
+  EXPECT_EQ(SHORT2FROMMP(got[0].mp2), VK_NEWLINE);
+  EXPECT_EQ(text_of(id_left), "12");  // Enter typed nothing
+}
+
+// A window made after the frame is shown appears in it; the view shows the
+// lines the core keeps, the oldest going first.
+TEST_F(FltkBackend, TextViewMadeLaterShowsTheCoresLines) {
+  const HWND view = WinCreateWindow(client, WC_TEXTVIEW, "", WS_VISIBLE, 4, 4, 120, 60, client,
+                                    HWND_TOP, 20, nullptr, nullptr);
+  ASSERT_NE(view, 0u);
+  WinSendMsg(view, TVM_SETLIMIT, MPFROMLONG(2), nullptr);
+  for (const char* line : {"one", "two", "three"}) WinSendMsg(view, TVM_APPENDLINE, MPFROMP(line), nullptr);
+  auto* shown = dynamic_cast<Fl_Text_Display*>(widget_of(20));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->visible_r());
+  char* text = shown->buffer()->text();
+  EXPECT_STREQ(text, "two\nthree");
+  std::free(text);
+  const pm::PixelRect place = *pm::rect(view);
+  WinDestroyWindow(view);
+  EXPECT_EQ(widget_at(place), nullptr);
 }
 
 TEST_F(FltkBackend, CloseRequestGoesToTheCoreAndEscapeIsNone) {
