@@ -39,7 +39,8 @@ inline constexpr APIRET ERROR_INVALID_THREADID = 309;
 inline constexpr APIRET ERROR_CRITSEC_UNDERFLOW = 311;
 inline constexpr APIRET ERROR_TIMEOUT = 640;
 
-// Threads. Every thread gets at least 1 MiB of stack, whatever is asked.
+// Threads. Every thread gets at least 8 MiB of stack (as much as the main
+// thread), whatever is asked: the interpreter recurses on it.
 inline constexpr ULONG CREATE_READY = 0;
 APIRET DosCreateThread(TID* tid, PFNTHREAD proc, ULONG param, ULONG flags, ULONG stack_size);
 // Stops the thread for good: it touches nothing of the program again. Returns

@@ -24,11 +24,14 @@
 namespace dos::detail {
 namespace {
 
-// 8192 bytes, what the calculators ask for, cannot hold the interpreter.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kMinimumStack = std::size_t{8} << 20;  // sanitizer frames are larger
+// 8192 bytes, what the calculators ask for, cannot hold the interpreter: it
+// recurses on the C stack with the macro (a REXX function calling itself some
+// 2000 deep already needs more than 1 MiB), and has no depth limit of its own.
+// Every thread gets what the main thread has; the memory is only reserved.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kMinimumStack = std::size_t{32} << 20;  // sanitizer frames are larger
 #else
-constexpr std::size_t kMinimumStack = std::size_t{1} << 20;
+constexpr std::size_t kMinimumStack = std::size_t{8} << 20;
 #endif
 
 struct Registry {

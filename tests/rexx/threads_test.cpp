@@ -91,4 +91,23 @@ TEST(RegistrationsOnThreads, ReachARunnerThatHasRunBefore) {
   RexxDeregisterFunction("Late");
 }
 
+Outcome g_deep;
+void deep_macro(ULONG) {
+  g_deep = run("return f(3000)\nf: procedure; parse arg n; if n = 0 then return 0; return 1 + f(n - 1)");
+  DosPostEventSem(g_done);
+}
+
+// The interpreter recurses on the C stack with the macro: this depth needs
+// more than 1 MiB, on a thread that asked for 8 KiB.
+TEST(WorkerThreads, AMacroRecursesDeeplyOnAThreadThatAskedForLittleStack) {
+  if (g_done == 0) DosCreateEventSem(nullptr, &g_done, 0, FALSE);
+  ULONG count;
+  DosResetEventSem(g_done, &count);
+  TID tid = 0;
+  ASSERT_EQ(DosCreateThread(&tid, deep_macro, 0, CREATE_READY, 8192), NO_ERROR);
+  DosWaitEventSem(g_done, SEM_INDEFINITE_WAIT);
+  DosResetEventSem(g_done, &count);
+  EXPECT_EQ(g_deep, value("3000"));
+}
+
 }  // namespace
