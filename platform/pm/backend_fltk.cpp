@@ -223,9 +223,13 @@ void FltkBackend::show(os2::HWND hwnd) {
   if (listing != nullptr && *listing != '\0') list_geometry(hwnd);
 }
 
-// For the end-to-end tests: where each control is, in its window's pixels
-// (top left origin, as xdotool takes them), one line each on standard error.
+// For the end-to-end tests: where each control is, one line each on standard
+// error: the X window it is drawn in, then its place in that window's pixels
+// (top left origin, as xdotool takes them), then its text.
 void FltkBackend::list_geometry(os2::HWND frame) const {
+  const Record* top = find(frame);
+  if (top == nullptr) return;
+  const unsigned long window = fltk::x_window_id(*static_cast<const Fl_Window*>(top->widget()));
   for (const os2::HWND hwnd : order_) {
     const Record* r = find(hwnd);
     if (r == nullptr || r->frame != frame) continue;
@@ -238,7 +242,7 @@ void FltkBackend::list_geometry(os2::HWND frame) const {
     }
     const int x = r->kind == WidgetKind::frame ? 0 : w->x();
     const int y = r->kind == WidgetKind::frame ? 0 : w->y();
-    std::fprintf(stderr, "tovalin-geometry\t%s\t%d\t%d\t%d\t%d\t%s\n",
+    std::fprintf(stderr, "tovalin-geometry\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", window,
                  kind_name(r->kind), x, y, w->w(), w->h(), text.c_str());
   }
   std::fflush(stderr);

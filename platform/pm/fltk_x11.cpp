@@ -60,6 +60,8 @@ bool open_display(std::string& error) {
 
 int desktop_height() { return DisplayHeight(fl_display, fl_screen); }
 
+unsigned long x_window_id(const Fl_Window& window) { return fl_xid(&window); }
+
 void set_decorations(const Fl_Window& window, os2::ULONG frame_flags) {
   const Window xid = fl_xid(&window);
   if (xid == 0) return;

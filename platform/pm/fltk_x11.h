@@ -16,6 +16,8 @@ namespace pm::fltk {
 // Connects FLTK to $DISPLAY. On failure returns false with one line in `error`.
 bool open_display(std::string& error);
 int desktop_height();
+// The X window of a shown window; 0 before it is shown.
+unsigned long x_window_id(const Fl_Window& window);
 // Title bar, system menu, minimise and maximise buttons and border as the
 // FCF_ flags ask; moving and closing always, resizing never (the core keeps
 // every window's size). The window must be shown.

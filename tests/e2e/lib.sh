@@ -50,9 +50,11 @@ e2e_until() {
   return 1
 }
 
+# The keypad's window: the one the keys are drawn in, once it is mapped.
 e2e_find_window() {
-  e2e_window=$(e2e_xdotool search --onlyvisible --classname "^${e2e_program}\$" | head -n 1) || true
-  [ -n "$e2e_window" ] && grep -q "^tovalin-geometry	frame	" "$e2e_tmp/stderr"
+  e2e_window=$(awk -F '\t' '$1 == "tovalin-geometry" && $3 == "push_button" { print $2; exit }' \
+    "$e2e_tmp/stderr")
+  [ -n "$e2e_window" ] && xwininfo -id "$e2e_window" 2>/dev/null | grep -q 'IsViewable'
 }
 
 # e2e_start PROGRAM [FILE...]: runs it from the build directory in a
@@ -70,36 +72,41 @@ e2e_start() {
   e2e_until e2e_find_window || e2e_fail "$e2e_program showed no window"
 }
 
-# e2e_control KIND TEXT: "X Y W H" of the first control of that kind and text.
+# e2e_control KIND [TEXT]: "WINDOW X Y W H" of the first control of that kind
+# (and text, if given) in any window of the program: the X window it is in and
+# its place there.
 e2e_control() {
-  awk -F '\t' -v kind="$1" -v text="$2" \
-    '$1 == "tovalin-geometry" && $2 == kind && $7 == text { print $3, $4, $5, $6; exit }' \
-    "$e2e_tmp/stderr"
+  awk -F '\t' -v kind="$1" -v text="${2-}" -v match_text="${2+yes}" \
+    '$1 == "tovalin-geometry" && $3 == kind && (match_text != "yes" || $8 == text) {
+       print $2, $4, $5, $6, $7; exit }' "$e2e_tmp/stderr"
 }
 
-# e2e_click_at X Y [BUTTON]: a click in window pixels; BUTTON 1 (left) or 3 (right).
+# e2e_click_at WINDOW X Y [BUTTON]: a click in window pixels; BUTTON 1 (left)
+# or 3 (right).
 e2e_click_at() {
-  e2e_xdotool mousemove --window "$e2e_window" "$1" "$2" click "${3:-1}"
+  e2e_xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
 
-# e2e_click LABEL [BUTTON]: clicks the middle of the key or check box so labelled.
+# e2e_click LABEL [BUTTON]: clicks the middle of the key or check box that was
+# so labelled when the window appeared.
 e2e_click() {
   local place
   place=$(e2e_control push_button "$1")
   [ -n "$place" ] || place=$(e2e_control check_box "$1")
   [ -n "$place" ] || e2e_fail "no control labelled '$1'"
   set -- $place "${2:-1}"
-  e2e_click_at $(($1 + $3 / 2)) $(($2 + $4 / 2)) "$5"
+  e2e_click_at "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)) "$6"
 }
 
 # Puts the display's text on the clipboard and prints it.
 e2e_read_display() {
   local place
-  place=$(awk -F '\t' '$1 == "tovalin-geometry" && $2 == "entry_field" { print $3, $4, $5, $6; exit }' \
+  place=$(awk -F '\t' -v window="$e2e_window" \
+    '$1 == "tovalin-geometry" && $2 == window && $3 == "entry_field" { print $4, $5, $6, $7; exit }' \
     "$e2e_tmp/stderr")
   [ -n "$place" ] || e2e_fail "no display field"
   set -- $place
-  e2e_click_at $(($1 + $3 / 2)) $(($2 + $4 / 2))
+  e2e_click_at "$e2e_window" $(($1 + $3 / 2)) $(($2 + $4 / 2))
   e2e_xdotool key ctrl+a ctrl+c
   sleep 0.1
   timeout 5 xclip -o -selection clipboard 2>/dev/null || true

@@ -8,7 +8,7 @@ e2e_start tovalin
 
 # The frame: window class, fixed size, no maximise button, the icon.
 [ "$(e2e_property WM_CLASS)" = '"tovalin", "Tovalin"' ] || e2e_fail "WM_CLASS is $(e2e_property WM_CLASS)"
-read -r _ width height < <(awk -F '\t' '$2 == "frame" { print $2, $5, $6; exit }' "$e2e_tmp/stderr")
+read -r _ _ _ width height < <(e2e_control frame)
 size_hints=$(xprop -id "$e2e_window" WM_NORMAL_HINTS)
 [[ $size_hints == *"minimum size: $width by $height"* ]] || e2e_fail "no minimum size: $size_hints"
 [[ $size_hints == *"maximum size: $width by $height"* ]] || e2e_fail "resizable: $size_hints"
@@ -32,7 +32,7 @@ near "$bottom" $((40 * height / 122)) || e2e_fail "frame bottom edge at $bottom"
 
 # After start the keyboard goes to the calculator window, not to the display,
 # also once the window gets the input focus as a window manager would give it.
-read -r dx dy dw dh < <(e2e_control entry_field 0)
+read -r _ dx dy dw dh < <(e2e_control entry_field 0)
 e2e_xdotool windowfocus --sync "$e2e_window"
 e2e_xdotool mousemove --window "$e2e_window" $((dx / 2)) $((dy + dh / 2)) type 9
 e2e_expect_display 0
