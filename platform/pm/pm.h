@@ -182,6 +182,12 @@ HWND WinCreateWindow(HWND parent, PCSZ class_name, PCSZ text, ULONG style, LONG 
 HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dlgproc, HMODULE module, ULONG id, PVOID params);
 HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 BOOL WinDestroyWindow(HWND hwnd);
+// Shows a window made without WS_VISIBLE (a frame once its children are
+// built). Hiding is not supported: `show` FALSE answers FALSE.
+BOOL WinShowWindow(HWND hwnd, BOOL show);
+// Dialog units to pixels (to_window TRUE) or back, in the font the keypads
+// are measured in; `dialog` is not looked at.
+BOOL WinMapDlgPoints(HWND dialog, POINTL* points, ULONG count, BOOL to_window);
 HWND WinWindowFromID(HWND parent, ULONG id);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 BOOL WinSetWindowText(HWND hwnd, PCSZ text);

@@ -10,6 +10,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
+#include "platform/rexxio/rexxio.h"
 #include "tools/keys/driver.h"
 
 namespace keys {
@@ -54,6 +55,9 @@ void settle(const shell::Session& session) { pm::run_until_idle(session.hab); }
 
 int drive(const shell::Program& program, std::span<const std::string_view> keys, std::FILE* out) {
   pm::use_backend(pm::make_headless_backend());
+  // tovalin6's console: its lines go to the output as they appear, its reads
+  // take the lines of standard input.
+  rexxio::use_stream_console(out, stdin);
   shell::Session session;
   std::string error;
   if (!shell::start_program(program, session, error)) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <utility>
 
+#include "console/programs.h"
 #include "integer/programs.h"
 #include "macro/programs.h"
 #include "tools/keys/driver.h"
@@ -10,7 +11,7 @@ namespace keys {
 
 const shell::Program* find_program(std::string_view name) {
   static const std::array programs{&integer::tovalin_program, &integer::tovalin2_program,
-                                   &macro::tovalin4_program};
+                                   &macro::tovalin4_program, &console::tovalin6_program};
   for (const shell::Program* program : programs)
     if (program->name == name) return program;
   return nullptr;

@@ -1,0 +1,23 @@
+#include "console/exits.h"
+
+#include "console/state.h"
+#include "macro/runner.h"
+#include "platform/rexxio/rexxio.h"
+
+namespace console {
+
+using namespace os2;
+
+RXSYSEXIT exit_list[3] = {
+    {rexxio::exit_name, RXSIO},
+    {init_exit_name, RXINI},
+    {nullptr, RXENDLST},
+};
+
+LONG init_exit(LONG, LONG, PEXIT) {
+  if (console_state.trace_flag.load() != trace_off)
+    RexxSetTrace(console_state.process_id, macro::runner_thread_id());
+  return RXEXIT_HANDLED;
+}
+
+}  // namespace console

@@ -1,0 +1,7 @@
+#include "console/state.h"
+
+namespace console {
+
+ConsoleState console_state;
+
+}  // namespace console

@@ -1,0 +1,53 @@
+// tovalin6's keys: the macro core's classes with tovalin6's ids. P5 to P8 and
+// H have no action and no macro; P5 to P8 are subclassed like the other
+// program keys, so a right click on one during an edit is refused alike.
+#include "console/exits.h"
+#include "console/notices.h"
+#include "console/programs.h"
+#include "console/startup.h"
+#include "console/trace_switch.h"
+#include "macro/calculator.h"
+#include "macro/layout.h"
+#include "resources/resources.h"
+
+namespace console {
+
+namespace {
+
+using macro::KeySpec;
+using macro::no_macro;
+using K = macro::KeyClass;
+
+constexpr KeySpec tovalin6_keys[] = {
+    {257, K::digit, no_macro, false},        {258, K::digit, no_macro, false},
+    {259, K::digit, no_macro, false},        {260, K::digit, no_macro, false},
+    {261, K::digit, no_macro, false},        {262, K::digit, no_macro, false},
+    {263, K::digit, no_macro, false},        {264, K::digit, no_macro, false},
+    {265, K::digit, no_macro, false},        {266, K::digit, no_macro, false},
+    {268, K::equals, no_macro, false},       {269, K::clear, no_macro, false},
+    {270, K::entry, no_macro, false},        {271, K::entry, no_macro, false},
+    {272, K::entry, no_macro, false},        {273, K::precision, no_macro, false},
+    {275, K::none, no_macro, false},         // H
+    {375, K::operator_key, 0, true},         {376, K::operator_key, 1, true},
+    {377, K::operator_key, 2, true},         {378, K::operator_key, 3, true},
+    {379, K::operator_key, 4, true},         {380, K::operator_key, 5, true},
+    {381, K::operator_key, 6, true},         {382, K::program, 7, true},
+    {383, K::program, 8, true},              {384, K::program, 9, true},
+    {385, K::program, 10, true},             {386, K::none, no_macro, true},
+    {387, K::none, no_macro, true},          {388, K::none, no_macro, true},
+    {389, K::none, no_macro, true},          {390, K::memory, 11, true},
+    {391, K::memory, 12, true},              {392, K::memory, 13, true},
+    {393, K::memory, 14, true},              {394, K::memory, 15, true},
+};
+
+constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, 274, trace_switch_id};
+
+}  // namespace
+
+const macro::Variant tovalin6_variant{
+    "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace};
+
+const shell::Program tovalin6_program{"tovalin6",        &resources::tovalin6, macro::CALCULATOR,
+                                      before_initialize, after_queue,          after_loop};
+
+}  // namespace console

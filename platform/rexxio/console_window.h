@@ -1,0 +1,15 @@
+// The console window: a frame whose client (class "TovalinConsole") holds the
+// output view and the input line. Main thread only.
+#pragma once
+
+#include "platform/pm/pm.h"
+
+namespace rexxio::detail {
+
+inline constexpr os2::PCSZ console_class = "TovalinConsole";
+
+os2::MRESULT CONSOLE(os2::HWND client, os2::ULONG message, os2::MPARAM mp1, os2::MPARAM mp2);
+// Makes the frame, client and children, hidden; NULLHANDLE when it cannot.
+os2::HWND build_console_window(os2::HWND parent);
+
+}  // namespace rexxio::detail

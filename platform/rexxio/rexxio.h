@@ -1,0 +1,55 @@
+// The REXX console library: one console window, beside the keypad, for the
+// terminal input and output of the macros (the RXSIO exit "PMREXXIO"). Its
+// read-only output view keeps the last history_lines lines, scrolls to the
+// newest and lets the user select and copy; its input line takes the answer
+// to a PULL or an interactive-trace pause, ended with Enter. The exit runs on
+// the thread that runs the macro: it posts what the macro writes to the
+// window and blocks a read until the user's line comes, so the keypad stays
+// live meanwhile. A console that is gone loses what is written to it and
+// answers every read with an empty line at once.
+//
+// Not here: when runs start and end (the program posts UM_CONSOLE_RUN_START
+// and UM_CONSOLE_RUN_END), or tracing (platform/rexx, trace.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "platform/pm/pm.h"
+
+namespace os2 {
+
+// Posted to the console window by the program around each run.
+inline constexpr ULONG UM_CONSOLE_RUN_START = WM_USER + 1;  // mp1: the thread that runs it
+inline constexpr ULONG UM_CONSOLE_RUN_END = WM_USER + 2;
+
+// Main thread, once it has its message queue: makes the console window
+// (placed in `console_window`) and registers the exit "PMREXXIO". Returns the
+// handle for REXXDESTROYIOWINDOW, or 0 when no console could be made (also
+// while one exists: there is one console at a time).
+ULONG REXXCREATEIOWINDOW(HWND parent, HWND* console_window);
+// Deregisters the exit and destroys the window; a read waiting in it ends
+// with an empty answer. FALSE for a handle that is not the console's.
+BOOL REXXDESTROYIOWINDOW(ULONG handle);
+
+}  // namespace os2
+
+namespace rexxio {
+
+inline constexpr os2::PCSZ exit_name = "PMREXXIO";
+inline constexpr std::size_t history_lines = 2000;
+// A longer line is cut there and ends in cut_mark: the view is for reading.
+inline constexpr std::size_t max_line_length = 4096;
+inline constexpr const char* cut_mark = " [...]";
+
+// Children of the console window's client.
+inline constexpr os2::USHORT output_id = 1;
+inline constexpr os2::USHORT input_id = 2;
+
+// For the key driver: call before REXXCREATEIOWINDOW. Every line the macros
+// write is printed to `out` as "console<TAB>TEXT" when the console shows it,
+// and each read takes a line from `in` (an empty one once `in` has ended)
+// instead of waiting for the user. nullptr for both: back to the window.
+void use_stream_console(std::FILE* out, std::FILE* in);
+
+}  // namespace rexxio

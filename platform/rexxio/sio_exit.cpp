@@ -1,0 +1,67 @@
+// The exit "PMREXXIO" (RXSIO): SAY and trace lines go to the console, PULL
+// and interactive-trace pauses take their line from it. It handles every
+// subfunction itself, even with no console there: a declined read would make
+// the interpreter read the program's own standard input.
+#include "platform/rexxio/sio_exit.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/rexxio/channel.h"
+
+namespace rexxio::detail {
+
+namespace {
+
+using namespace os2;
+
+// The interface's parameter blocks for RXSIO: each holds one string.
+struct SioString {
+  RXSTRING text;
+};
+
+void write(PEXIT parameters) {
+  const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
+  channel().write(s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view());
+}
+
+// The interpreter offers a buffer (256 bytes) and frees a longer answer that
+// we hand over in its own storage instead.
+void answer(PEXIT parameters, const std::string& line) {
+  RXSTRING& r = reinterpret_cast<SioString*>(parameters)->text;
+  if (r.strptr == nullptr || line.size() + 1 > r.strlength) {
+    auto* storage = static_cast<char*>(RexxAllocateMemory(static_cast<ULONG>(line.size() + 1)));
+    if (storage == nullptr) {
+      r.strlength = 0;  // no room anywhere: an empty answer rather than a cut one
+      return;
+    }
+    r.strptr = storage;
+  }
+  std::memcpy(r.strptr, line.data(), line.size());
+  r.strptr[line.size()] = '\0';
+  r.strlength = static_cast<ULONG>(line.size());
+}
+
+void read(PEXIT parameters, bool pause) { answer(parameters, channel().read(pause).value_or(std::string())); }
+
+}  // namespace
+
+LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
+  if (function != RXSIO || parameters == nullptr) return RXEXIT_NOT_HANDLED;
+  switch (subfunction) {
+    case RXSIOSAY:
+    case RXSIOTRC:
+      write(parameters);
+      return RXEXIT_HANDLED;
+    case RXSIOTRD:
+      read(parameters, false);
+      return RXEXIT_HANDLED;
+    case RXSIODTR:
+      read(parameters, true);
+      return RXEXIT_HANDLED;
+    default:
+      return RXEXIT_NOT_HANDLED;
+  }
+}
+
+}  // namespace rexxio::detail
