@@ -109,11 +109,12 @@ TEST_F(Exec, EndsAndFailuresComeBackInTheResultCodes) {
 TEST_F(Exec, TheEditorGetsItsQuotedWordsAndTheBareFileNameLast) {
   const std::string command = "'" + recorder + "' 'a b' \"\\$HOME\" '$HOME' \\; '*' '`x`' \"x\\\"y\"";
   EditorEnvironment env(command.c_str(), "ignored", "ignored");
-  const std::string args = block("E", "PLUS.CAL");
-  ASSERT_EQ(DosExecPgm(failure, sizeof failure, EXEC_SYNC, args.c_str(), nullptr, &results, "E.EXE"), NO_ERROR);
-  EXPECT_EQ(results.codeTerminate, 0u);
-  EXPECT_EQ(recorded(out),
-            (std::vector<std::string>{"a b", "$HOME", "$HOME", ";", "*", "`x`", "x\"y", "PLUS.CAL"}));
+  for (const char* file : {"PLUS.CAL", "MY $HOME;*`x`.CAL"}) {
+    const std::string args = block("E", file);
+    ASSERT_EQ(DosExecPgm(failure, sizeof failure, EXEC_SYNC, args.c_str(), nullptr, &results, "E.EXE"), NO_ERROR);
+    EXPECT_EQ(results.codeTerminate, 0u);
+    EXPECT_EQ(recorded(out), (std::vector<std::string>{"a b", "$HOME", "$HOME", ";", "*", "`x`", "x\"y", file}));
+  }
 }
 
 TEST_F(Exec, NoEditorFailsWithOneLine) {
