@@ -41,7 +41,7 @@ inline constexpr APIRET ERROR_TIMEOUT = 640;
 
 // Threads. Every thread gets at least 8 MiB of stack (as much as the main
 // thread), whatever is asked: the interpreter recurses on it.
-inline constexpr ULONG CREATE_READY = 0;
+inline constexpr ULONG CREATE_READY = 0;  // the only flag: threads start at once
 APIRET DosCreateThread(TID* tid, PFNTHREAD proc, ULONG param, ULONG flags, ULONG stack_size);
 // Stops the thread for good: it touches nothing of the program again. Returns
 // once the thread stands at a safe point: parked at a call into these
