@@ -14,18 +14,15 @@ namespace pm::fltk {
 
 namespace {
 
-bool is_mouse(int event) {
-  switch (event) {
-    case FL_PUSH:
-    case FL_DRAG:
-    case FL_RELEASE:
-    case FL_DND_DRAG:
-    case FL_DND_RELEASE:
-      return true;
-    default:
-      return false;
-  }
-}
+struct EnterKey {
+  int fltk;
+  os2::USHORT virtual_key;
+};
+
+constexpr EnterKey enter_keys[] = {
+    {FL_Enter, os2::VK_NEWLINE},
+    {FL_KP_Enter, os2::VK_ENTER},
+};
 
 constexpr int cursor_room = 2;  // pixels right of the last character for the cursor
 
@@ -99,12 +96,30 @@ int Entry::right_shift() {
 }
 
 int Entry::handle(int event) {
-  if (event == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
-    const os2::USHORT key = Fl::event_key() == FL_Enter ? os2::VK_NEWLINE : os2::VK_ENTER;
-    pm::input_char(hwnd_, os2::KC_CHAR | os2::KC_VIRTUALKEY, '\r', key);
+  switch (event) {
+    case FL_KEYBOARD: return on_key();
+    case FL_PUSH:
+    case FL_DRAG:
+    case FL_RELEASE:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE:
+      return on_mouse(event);
+    default: return Fl_Input::handle(event);
+  }
+}
+
+// Enter is the core's to act on (a console's input line ends an answer with
+// it); every other key edits the text.
+int Entry::on_key() {
+  for (const EnterKey& k : enter_keys) {
+    if (Fl::event_key() != k.fltk) continue;
+    pm::input_char(hwnd_, os2::KC_CHAR | os2::KC_VIRTUALKEY, '\r', k.virtual_key);
     return 1;
   }
-  if (!is_mouse(event)) return Fl_Input::handle(event);
+  return Fl_Input::handle(FL_KEYBOARD);
+}
+
+int Entry::on_mouse(int event) {
   const ShiftedArea shifted(*this, right_shift());
   return Fl_Input::handle(event);
 }

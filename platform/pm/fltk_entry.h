@@ -30,6 +30,8 @@ class Entry final : public Fl_Input, public Mirror {
 
  private:
   class ShiftedArea;
+  int on_key();
+  int on_mouse(int event);
   int right_shift();
 
   os2::HWND hwnd_;
