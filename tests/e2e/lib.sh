@@ -123,6 +123,19 @@ e2e_expect_display() {
   e2e_fail "display shows '$shown', expected '$1'"
 }
 
+# e2e_click_until LABEL TEXT: clicks LABEL until the display shows TEXT, for
+# a key that is refused while something else is still going on. LABEL must be
+# one that may be clicked again and again (such as a clear key).
+e2e_click_until() {
+  local shown= i
+  for i in $(seq 50); do
+    e2e_click "$1"
+    shown=$(e2e_read_display)
+    [ "$shown" = "$2" ] && return 0
+  done
+  e2e_fail "display shows '$shown' after clicking '$1', expected '$2'"
+}
+
 e2e_running() { kill -0 "$e2e_pid" 2>/dev/null; }
 
 # e2e_close: asks the window to close as the window manager would, waits for
