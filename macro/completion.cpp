@@ -31,7 +31,7 @@ void show_accumulator(HWND calculator) {
 }  // namespace
 
 void on_edit_done(HWND) {
-  state.busy = 0;
+  edit_done();
   // A run in progress may use the edited image: its reload waits for run_over.
   if (!state.run_pending) reload_edited_macros();
 }

@@ -1,11 +1,25 @@
-// Macro editing (BUTTON on the editable keys).
+// Macro editing. BUTTON takes a right click on an editable key and starts the
+// edit thread, which runs the editor and posts UM_EDIT_DONE from inside the
+// critical section, so the message is handled only once the thread has ended.
+// The edit thread touches nothing of the calculator: the main thread reloads
+// the image when UM_EDIT_DONE comes, or, while a run may be using it, once
+// that run's completion has been handled.
 #include "macro/edit.h"
 
 #include <array>
+#include <atomic>
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "macro/layout.h"
+#include "macro/macro_table.h"
+#include "macro/messages.h"
 #include "macro/state.h"
 #include "macro/variant.h"
+#include "platform/dos/dos.h"
+#include "shell/program.h"
 
 namespace macro {
 
@@ -21,16 +35,74 @@ struct Subclassed {
 std::array<Subclassed, 32> previous_procedures;
 std::size_t subclassed_count = 0;
 
+// Written by the main thread before the edit thread starts; read by it.
+HWND edit_frame = NULLHANDLE;
+// Written by the edit thread before it posts UM_EDIT_DONE; read on its handling.
+std::atomic<bool> editor_failed{false};
+// Main thread only: images whose edit has ended and that wait for their reload.
+std::bitset<macro_count> reload_pending;
+
 PFNWP previous_procedure(USHORT id) {
   for (std::size_t i = 0; i < subclassed_count; ++i)
     if (previous_procedures[i].id == id) return previous_procedures[i].previous;
   return WinDefWindowProc;
 }
 
+void say(const std::string& line) {
+  const std::string_view name = variant().name;
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
+}
+
+// The editor gets the bare file name; it finds the file in the directory it
+// inherits, the one the macro was read from.
+void edit_macro(ULONG) {
+  const char* name = macro_names[state.edit_macro_index];
+  std::string arguments = "E";
+  arguments += '\0';
+  arguments += name;
+  arguments += '\0';
+  arguments += '\0';
+  char failure_name[150] = "";
+  RESULTCODES results{};
+  const APIRET rc =
+      DosExecPgm(failure_name, sizeof failure_name, EXEC_SYNC, arguments.c_str(), nullptr, &results, "E.EXE");
+  // A failure to start has been reported by the program start itself.
+  const bool ended_badly = rc == NO_ERROR && (results.codeTerminate != 0 || results.codeResult != 0);
+  if (ended_badly)
+    say(std::string("the editor of ") + name +
+        (results.codeTerminate == 1 ? " was killed by signal " : " ended with status ") +
+        std::to_string(results.codeResult) + "; the file is read again as it is");
+  editor_failed = rc != NO_ERROR || ended_badly;
+  DosEnterCritSec();
+  WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
+  DosExit(EXIT_THREAD, 0);
+}
+
+void start_edit(const KeySpec& key) {
+  state.edit_macro_index = key.macro;
+  state.busy = 1;
+  editor_failed = false;
+  edit_frame = shell::frame_window();
+  if (DosCreateThread(&state.edit_thread, edit_macro, 0, CREATE_READY, 8192) != NO_ERROR) {
+    state.busy = 0;
+    say(std::string("cannot start an edit of ") + macro_names[key.macro]);
+    alarm();
+  }
+}
+
+// A right click: refused during an edit; nothing on a key without a macro.
+void on_button2down(HWND window) {
+  const KeySpec* key = find_key(*variant().layout, WinQueryWindowUShort(window, QWS_ID));
+  if (state.busy) return alarm();
+  if (key == nullptr || key->macro == no_macro) return;
+  start_edit(*key);
+}
+
 }  // namespace
 
 void subclass_keys(HWND calculator) {
   subclassed_count = 0;
+  reload_pending.reset();
   for (const KeySpec& key : variant().layout->keys) {
     if (!key.editable || subclassed_count == previous_procedures.size()) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
@@ -41,9 +113,23 @@ void subclass_keys(HWND calculator) {
 
 MRESULT BUTTON(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   const USHORT id = WinQueryWindowUShort(window, QWS_ID);
-  return previous_procedure(id)(window, message, mp1, mp2);
+  if (message != WM_BUTTON2DOWN) return previous_procedure(id)(window, message, mp1, mp2);
+  on_button2down(window);
+  return nullptr;
 }
 
-void reload_edited_macros() {}
+void edit_done() {
+  state.busy = 0;
+  reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
+  if (editor_failed) alarm();
+}
+
+void reload_edited_macros() {
+  for (int index = 0; index < macro_count; ++index) {
+    if (!reload_pending.test(static_cast<std::size_t>(index))) continue;
+    reload_pending.reset(static_cast<std::size_t>(index));
+    load_macro_image(index);
+  }
+}
 
 }  // namespace macro

@@ -12,6 +12,8 @@ namespace macro {
 void subclass_keys(os2::HWND calculator);
 os2::MRESULT BUTTON(os2::HWND window, os2::ULONG message, os2::MPARAM mp1, os2::MPARAM mp2);
 
+// UM_EDIT_DONE: the keypad is free again and the image waits for its reload.
+void edit_done();
 // Reloads the macro images whose edits have ended. Main thread, no run pending.
 void reload_edited_macros();
 

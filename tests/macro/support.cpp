@@ -140,6 +140,16 @@ void Keypad::right_click(std::string_view label) {
   settle();
 }
 
+void Keypad::click(std::string_view label, int button) { pm::click(control(label), button); }
+
+void Keypad::dispatch_queued() {
+  QMSG message{};
+  while (WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) && message.msg != WM_QUIT) {
+    WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE);
+    WinDispatchMsg(session_.hab, &message);
+  }
+}
+
 std::string Keypad::display() const { return pm::text(WinWindowFromID(client_, 267)); }
 std::string Keypad::label(USHORT id) const { return pm::text(WinWindowFromID(client_, id)); }
 int Keypad::alarms() const { return pm::alarm_count(); }

@@ -52,6 +52,10 @@ class Keypad {
   // while the runs of earlier ones are still pending.
   void press_at_once(std::string_view keys, int button = 1);
   void right_click(std::string_view label);
+  // A click whose messages are only posted, and the delivery of what is queued
+  // now without waiting for other threads (an editor may be open).
+  void click(std::string_view label, int button = 1);
+  void dispatch_queued();
   std::string display() const;
   std::string label(os2::USHORT id) const;
   int alarms() const;
