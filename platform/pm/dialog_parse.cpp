@@ -4,6 +4,8 @@
 //
 // Dialog units scale with the font: across, a quarter of the average
 // character width; up, an eighth of the character height.
+#include <algorithm>
+
 #include "platform/pm/core.h"
 
 namespace pm::detail {
@@ -16,9 +18,11 @@ int scale(int units, int numerator, int denominator) {
   return static_cast<int>((v >= 0 ? v + half : v - half) / denominator);
 }
 
+// A negative size in a template means nothing sensible: it becomes empty.
 PixelRect to_pixels(const os2::DialogItem& item, FontMetrics m) {
   return {scale(item.x, m.average_char_width, 4), scale(item.y, m.char_height, 8),
-          scale(item.cx, m.average_char_width, 4), scale(item.cy, m.char_height, 8)};
+          std::max(0, scale(item.cx, m.average_char_width, 4)),
+          std::max(0, scale(item.cy, m.char_height, 8))};
 }
 
 // A text that starts with 0xFF names a resource instead of holding

@@ -21,6 +21,7 @@ constexpr DialogItem keys[] = {
      key_colours, {}},
     {WC_BUTTON, "Scientific", WS_VISIBLE | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS, 0, 274, 8, 104, 70,
      12, {}, {}},
+    {WC_BUTTON, "Odd", WS_VISIBLE | BS_PUSHBUTTON, 0, 300, -3, -2, -20, 5, {}, {}},
 };
 constexpr DialogItem client_item[] = {
     {"DialogClient", "Tovalin", WS_VISIBLE, 0, FID_CLIENT, 0, 0, 116, 122, {}, keys},
@@ -125,16 +126,17 @@ TEST_F(Dialog, BuildsTheTreeThenInitialisesThenShows) {
   HWND frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 256, &params);
   ASSERT_NE(frame, 0u);
   EXPECT_EQ(*events, (std::vector<std::string>{"create ", "create Tovalin", "create 0", "create +",
-                                               "create Scientific", "WM_INITDLG", "show"}));
+                                               "create Scientific", "create Odd", "WM_INITDLG",
+                                               "show"}));
   EXPECT_EQ(initdlg_params, &params);
-  EXPECT_EQ(initdlg_children, 3) << "WM_INITDLG comes once every control exists";
+  EXPECT_EQ(initdlg_children, 4) << "WM_INITDLG comes once every control exists";
 
   HWND client = WinWindowFromID(frame, FID_CLIENT);
   ASSERT_NE(client, 0u);
   EXPECT_EQ(pm::children(frame), std::vector<HWND>{client});
   std::vector<USHORT> ids;
   for (HWND h : pm::children(client)) ids.push_back(WinQueryWindowUShort(h, QWS_ID));
-  EXPECT_EQ(ids, (std::vector<USHORT>{267, 277, 274}));
+  EXPECT_EQ(ids, (std::vector<USHORT>{267, 277, 274, 300}));
   EXPECT_EQ(pm::class_name(frame), WC_FRAME);
   EXPECT_EQ(pm::class_name(client), "DialogClient");
   EXPECT_EQ(pm::text(frame), "") << "a 0xFF-led title holds no characters";
@@ -160,6 +162,7 @@ TEST_F(Dialog, PlacesEveryWindowInPixels) {
       {267, {40, 208, 140, 28}},
       {277, {160, 40, 40, 28}},
       {274, {16, 208, 140, 24}},
+      {300, {-6, -4, 0, 10}},  // a negative size is taken as empty
   };
   for (const RectRow& row : rows) {
     HWND h = row.id == 0 ? frame : row.id == FID_CLIENT ? client : WinWindowFromID(client, row.id);
@@ -173,7 +176,7 @@ TEST_F(Dialog, PlacesEveryWindowInPixels) {
 
 TEST_F(Dialog, TellsTheBackendKindsFlagsAndColours) {
   ASSERT_NE(WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 256, nullptr), 0u);
-  ASSERT_EQ(spy->created.size(), 5u);
+  ASSERT_EQ(spy->created.size(), 6u);
   const pm::WidgetInfo& frame = spy->created[0];
   EXPECT_EQ(frame.kind, pm::WidgetKind::frame);
   EXPECT_EQ(frame.parent, NULLHANDLE);
