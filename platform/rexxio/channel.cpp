@@ -52,6 +52,11 @@ bool Channel::reading() {
   return reading_ && !answer_;
 }
 
+bool Channel::waiting() {
+  std::lock_guard guard(lock_);
+  return client_ != 0 && reading_ && !answer_ && !interrupted_;
+}
+
 void Channel::set_streams(Streams streams) {
   std::lock_guard guard(lock_);
   streams_ = streams;

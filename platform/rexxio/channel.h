@@ -41,6 +41,8 @@ class Channel {
   // The user's line for the read that waits; false when none waits.
   bool deliver(std::string line);
   bool reading();
+  // Blocked on the user's line, with nothing on its way to wake it.
+  bool waiting();
   void set_streams(Streams streams);
   Streams streams();
 

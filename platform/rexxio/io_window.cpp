@@ -1,5 +1,7 @@
-// REXXCREATEIOWINDOW and REXXDESTROYIOWINDOW: the console's life, and the
-// exit registered over it.
+// REXXCREATEIOWINDOW and REXXDESTROYIOWINDOW: the console's life. The exit
+// stays registered once made: a run that starts after the console has gone
+// then still finds it and loses its output, where without it the interpreter
+// would write to the program's terminal and read from it.
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/trace.h"
 #include "platform/rexxio/channel.h"
@@ -43,7 +45,6 @@ ULONG REXXCREATEIOWINDOW(HWND parent, HWND* console_window) {
 
 BOOL REXXDESTROYIOWINDOW(ULONG handle) {
   if (handle == 0 || handle != console.handle) return FALSE;
-  RexxDeregisterExit(rexxio::exit_name, nullptr);
   WinDestroyWindow(console.frame);  // its WM_DESTROY closes the channel
   channel().close();                // and this, if the user had closed it already
   console = Console{};
@@ -55,5 +56,7 @@ BOOL REXXDESTROYIOWINDOW(ULONG handle) {
 namespace rexxio {
 
 void use_stream_console(std::FILE* out, std::FILE* in) { detail::channel().set_streams({out, in}); }
+
+bool read_waiting() { return detail::channel().waiting(); }
 
 }  // namespace rexxio

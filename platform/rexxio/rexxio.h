@@ -28,8 +28,8 @@ inline constexpr ULONG UM_CONSOLE_RUN_END = WM_USER + 2;
 // handle for REXXDESTROYIOWINDOW, or 0 when no console could be made (also
 // while one exists: there is one console at a time).
 ULONG REXXCREATEIOWINDOW(HWND parent, HWND* console_window);
-// Deregisters the exit and destroys the window; a read waiting in it ends
-// with an empty answer. FALSE for a handle that is not the console's.
+// Destroys the window; a read waiting in it ends with an empty answer. The
+// exit stays registered and answers as a console that is gone. FALSE for a handle that is not the console's.
 BOOL REXXDESTROYIOWINDOW(ULONG handle);
 
 }  // namespace os2
@@ -51,5 +51,9 @@ inline constexpr os2::USHORT input_id = 2;
 // and each read takes a line from `in` (an empty one once `in` has ended)
 // instead of waiting for the user. nullptr for both: back to the window.
 void use_stream_console(std::FILE* out, std::FILE* in);
+
+// True while a read waits for the user's line with nothing else to end it
+// (for the tests, which answer it as the user would).
+bool read_waiting();
 
 }  // namespace rexxio
