@@ -12,7 +12,9 @@ TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text
   textsize(ui_font_size - 1);
   color(color_or(info.background, FL_BACKGROUND2_COLOR));
   textcolor(color_or(info.foreground, FL_FOREGROUND_COLOR));
-  scrollbar_align(FL_ALIGN_RIGHT);
+  // Long lines wrap at the edge, as in a terminal, so nothing is ever
+  // scrolled out of view sideways.
+  wrap_mode(WRAP_AT_BOUNDS, 0);
 }
 
 void TextView::drop_lines(std::size_t count) {

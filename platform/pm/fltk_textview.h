@@ -1,7 +1,7 @@
 // A text view on the display: an Fl_Text_Display over a buffer of its own,
-// read-only, with a vertical scroll bar. The user selects with the mouse and
-// copies with Ctrl+C (Ctrl+A selects all); each new line scrolls the last
-// line into view. The lines themselves are the core's: this only mirrors them.
+// read-only, with a vertical scroll bar; long lines wrap. The user selects
+// with the mouse and copies with Ctrl+C (Ctrl+A selects all); each new line
+// scrolls the last line into view. The lines themselves are the core's: this only mirrors them.
 #pragma once
 
 #include <FL/Fl_Text_Buffer.H>

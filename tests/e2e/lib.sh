@@ -98,18 +98,23 @@ e2e_click() {
   e2e_click_at "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2)) "$6"
 }
 
-# Puts the display's text on the clipboard and prints it.
-e2e_read_display() {
-  local place
-  place=$(awk -F '\t' -v window="$e2e_window" \
-    '$1 == "tovalin-geometry" && $2 == window && $3 == "entry_field" { print $4, $5, $6, $7; exit }' \
-    "$e2e_tmp/stderr")
-  [ -n "$place" ] || e2e_fail "no display field"
-  set -- $place
-  e2e_click_at "$e2e_window" $(($1 + $3 / 2)) $(($2 + $4 / 2))
+# e2e_copy_text WINDOW X Y W H: what the control at that place shows, as the
+# user would copy it: a click into it, Ctrl+A, Ctrl+C; printed from the clipboard.
+e2e_copy_text() {
+  e2e_click_at "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2))
   e2e_xdotool key ctrl+a ctrl+c
   sleep 0.1
   timeout 5 xclip -o -selection clipboard 2>/dev/null || true
+}
+
+# Prints the text of the keypad's display field.
+e2e_read_display() {
+  local place
+  place=$(awk -F '\t' -v window="$e2e_window" \
+    '$1 == "tovalin-geometry" && $2 == window && $3 == "entry_field" { print $2, $4, $5, $6, $7; exit }' \
+    "$e2e_tmp/stderr")
+  [ -n "$place" ] || e2e_fail "no display field"
+  e2e_copy_text $place
 }
 
 # e2e_expect_display TEXT: the display shows TEXT. Clicks reach the program's
@@ -162,7 +167,8 @@ e2e_screenshot() {
     convert - -strip -define png:exclude-chunks=date,time "png:$e2e_root/docs/$1.png"
 }
 
-# e2e_property NAME: the window's property as xprop prints it, without the name.
+# e2e_property NAME [WINDOW]: the property of the window (the keypad's unless
+# given) as xprop prints it, without the name.
 e2e_property() {
-  xprop -id "$e2e_window" -notype "$1" | sed 's/^[^=:]*[=:] *//'
+  xprop -id "${2:-$e2e_window}" -notype "$1" | sed 's/^[^=:]*[=:] *//'
 }
