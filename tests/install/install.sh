@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# ./dev install into a temporary prefix: the tree a desktop needs, desktop
+# entries and metainfo that the desktop's own validators accept (when they are
+# installed), man pages that render without warnings, and the launcher of the
+# desktop entries filling the user's macro folder on first use without
+# touching a file of the user's.
+set -Eeuo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+trap 'fail "failed at line $LINENO: $BASH_COMMAND"' ERR
+fail() { printf 'install test: %s\n' "$*" >&2; exit 1; }
+
+# A blank in the prefix: the desktop entries must quote the launcher's path.
+prefix="$tmp/the prefix"
+"$root/dev" install "$prefix" >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "./dev install failed"; }
+
+programs=()
+for p in tovalin tovalin2 tovalin4 tovalin6; do
+  if [ -x "$root/build/$p" ]; then programs+=("$p"); fi
+done
+[ ${#programs[@]} -gt 0 ] || fail "no program is built"
+
+# --- the tree: each file with its mode -------------------------------------
+expect_file() {  # MODE PATH
+  [ -f "$prefix/$2" ] || fail "missing $2"
+  [ "$(stat -c %a "$prefix/$2")" = "$1" ] || fail "$2 has mode $(stat -c %a "$prefix/$2"), not $1"
+}
+expect_file 755 libexec/tovalin/launch
+expect_file 644 share/icons/hicolor/scalable/apps/tovalin.svg
+expect_file 644 share/icons/hicolor/48x48/apps/tovalin.png
+[ "$(od -An -tu1 -N8 "$prefix/share/icons/hicolor/48x48/apps/tovalin.png" | tr -s ' ')" = " 137 80 78 71 13 10 26 10" ] ||
+  fail "tovalin.png is not a PNG"
+[ "$(od -An -tu4 --endian=big -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/tovalin.png" | tr -s ' ')" = " 48 48" ] ||
+  fail "tovalin.png is not 48 x 48"
+diff -r "$root/macros" "$prefix/share/tovalin/macros" >&2 || fail "the shipped macros differ from macros/"
+for p in "${programs[@]}"; do
+  expect_file 755 "bin/$p"
+  cmp -s "$root/build/$p" "$prefix/bin/$p" || fail "bin/$p is not the built program"
+  expect_file 644 "share/applications/org.tovalin.$p.desktop"
+  expect_file 644 "share/metainfo/org.tovalin.$p.metainfo.xml"
+  expect_file 644 "share/man/man1/$p.1"
+  entry=$prefix/share/applications/org.tovalin.$p.desktop
+  for line in "Exec=\"$prefix/libexec/tovalin/launch\" $p" Icon=tovalin Terminal=false \
+              "Categories=Utility;Calculator;" "StartupWMClass=$p"; do
+    grep -qxF -- "$line" "$entry" || fail "org.tovalin.$p.desktop lacks the line $line"
+  done
+done
+if grep -rlE '@(LAUNCH|PREFIX)@' "$prefix/share/applications" "$prefix/share/man" >&2; then
+  fail "a placeholder was left in an installed file"
+fi
+
+# --- the desktop's validators and the man pages ------------------------------
+if command -v desktop-file-validate >/dev/null; then
+  for p in "${programs[@]}"; do
+    out=$(desktop-file-validate "$prefix/share/applications/org.tovalin.$p.desktop" 2>&1) || true
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+  done
+else
+  printf 'install test: desktop-file-validate is not installed; entries not validated\n' >&2
+fi
+if command -v appstreamcli >/dev/null; then
+  # The tree form validates every metainfo file and finds its desktop entry.
+  appstreamcli validate-tree --no-net "$prefix" >"$tmp/as" 2>&1 || { cat "$tmp/as" >&2; fail "appstreamcli validate-tree"; }
+else
+  printf 'install test: appstreamcli is not installed; metainfo not validated\n' >&2
+fi
+if command -v man >/dev/null; then
+  for p in "${programs[@]}"; do
+    page=$prefix/share/man/man1/$p.1
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$tmp/page") || fail "man -l $p.1 failed: $warnings"
+    [ -z "$warnings" ] || fail "man -l $p.1: $warnings"
+    for heading in NAME SYNOPSIS DESCRIPTION KEYS FILES ENVIRONMENT "SEE ALSO"; do
+      grep -qx "$heading" "$tmp/page" || fail "$p.1 has no section $heading"
+    done
+  done
+  for p in tovalin4 tovalin6; do
+    [ -f "$prefix/share/man/man1/$p.1" ] || continue
+    MANWIDTH=200 man -l "$prefix/share/man/man1/$p.1" >"$tmp/page" 2>/dev/null
+    for word in TOVALIN_EDITOR VISUAL EDITOR "$prefix/share/tovalin/macros"; do
+      grep -qF -- "$word" "$tmp/page" || fail "$p.1 does not name $word"
+    done
+  done
+else
+  printf 'install test: man is not installed; pages not rendered\n' >&2
+fi
+
+# --- DESTDIR: files are staged there but name the prefix ---------------------
+DESTDIR=$tmp/stage bash "$root/desktop/install.sh" "$root/build" /opt/tv 2>/dev/null
+grep -qxF "Exec=/opt/tv/libexec/tovalin/launch ${programs[0]}" \
+  "$tmp/stage/opt/tv/share/applications/org.tovalin.${programs[0]}.desktop" || fail "a DESTDIR install names the staging folder"
+
+# --- the launcher ------------------------------------------------------------
+# A stand-in for every program prints the folder it was started in, so the
+# test needs no display. It is reached through the launcher's --bin option,
+# the same one ./dev run uses for the build folder.
+launch=$prefix/libexec/tovalin/launch
+mkdir -p "$tmp/bin" "$tmp/outside"
+printf '#!/bin/sh\npwd\n' >"$tmp/bin/tovalin4"
+chmod 755 "$tmp/bin/tovalin4"
+
+# launched ENV... : runs the launcher for tovalin4 with a clean environment.
+launched() { env -i PATH="$PATH" "$@" "$launch" --bin "$tmp/bin" tovalin4; }
+
+# Which folder: XDG_DATA_HOME counts only when absolute.
+while IFS='|' read -r xdg folder; do
+  if [ -n "$xdg" ]; then set -- XDG_DATA_HOME="$xdg"; else set --; fi
+  started=$(launched HOME="$tmp/home" "$@")
+  [ "$started" = "$folder" ] || fail "XDG_DATA_HOME='$xdg': started in $started, not $folder"
+  diff -r "$prefix/share/tovalin/macros" "$folder" >&2 || fail "XDG_DATA_HOME='$xdg': the folder was not filled"
+done <<EOF
+|$tmp/home/.local/share/tovalin
+$tmp/xdg|$tmp/xdg/tovalin
+relative/data|$tmp/home/.local/share/tovalin
+EOF
+
+# The user's files stay theirs: an edited macro, a link (dangling or not) by
+# a macro's name; a deleted macro comes back.
+folder=$tmp/home/.local/share/tovalin
+printf 'return "mine"\n' >"$folder/PLUS.CAL"
+rm "$folder/MINUS.CAL"
+ln -sfn "$tmp/outside/DIVIDE.CAL" "$folder/DIVIDE.CAL"
+printf 'outside\n' >"$tmp/outside/POWER.CAL"
+ln -sfn "$tmp/outside/POWER.CAL" "$folder/POWER.CAL"
+launched HOME="$tmp/home" >/dev/null
+[ "$(cat "$folder/PLUS.CAL")" = 'return "mine"' ] || fail "the user's PLUS.CAL was overwritten"
+cmp -s "$prefix/share/tovalin/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "a deleted MINUS.CAL did not come back"
+[ -L "$folder/DIVIDE.CAL" ] || fail "the user's link DIVIDE.CAL was replaced"
+[ ! -e "$tmp/outside/DIVIDE.CAL" ] || fail "the copy wrote through a dangling link"
+[ "$(cat "$tmp/outside/POWER.CAL")" = outside ] || fail "the copy wrote through a link"
+
+# ./dev run's use: the source tree's macros into the same folder.
+rm "$folder/MINUS.CAL"
+env -i PATH="$PATH" HOME="$tmp/home" "$root/desktop/launch" --macros "$root/macros" --bin "$tmp/bin" tovalin4 >/dev/null
+cmp -s "$root/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "the source tree's launcher did not fill the folder"
+
+# Without --bin the launcher starts the installed program itself, which has
+# no display here and says so.
+status=0
+env -i PATH="$PATH" HOME="$tmp/home" timeout 10 "$launch" tovalin >/dev/null 2>"$tmp/err" || status=$?
+if [ $status -eq 0 ] || [ $status -eq 124 ] || ! grep -q 'cannot open a display' "$tmp/err"; then
+  fail "the launcher did not start the installed tovalin: status $status, $(cat "$tmp/err")"
+fi
+
+# Refusals, each with its status and a message.
+refused() {  # STATUS ENV-ASSIGNMENTS-AND-COMMAND...
+  local expected=$1 status=0
+  shift
+  env -i PATH="$PATH" HOME="$tmp/home" "$@" >/dev/null 2>"$tmp/err" || status=$?
+  [ "$status" -eq "$expected" ] || fail "'$*': status $status, not $expected"
+  [ -s "$tmp/err" ] || fail "'$*': no message"
+}
+printf 'not a folder\n' >"$tmp/file"
+refused 2 "$launch" --bin "$tmp/bin" sh
+refused 2 "$launch" --bin "$tmp/bin" ../bin/tovalin4
+refused 2 "$launch"
+refused 127 "$launch" --bin "$tmp/bin" tovalin2
+refused 1 XDG_DATA_HOME="$tmp/file" "$launch" --bin "$tmp/bin" tovalin4
+
+printf 'install test: %s installed and checked\n' "${programs[*]}" >&2
