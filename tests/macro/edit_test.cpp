@@ -112,7 +112,13 @@ TEST_F(Edit, RefusesKeysWhileTheEditorIsOpen) {
 }
 
 TEST_F(Edit, AFailedEditorStillReleasesTheKeypad) {
-  for (const char* editor : {"/nonexistent/tovalin-editor", "false"}) {
+  struct Failure {
+    const char* editor;
+    const char* line;
+  };
+  for (const Failure failure : {Failure{"/nonexistent/tovalin-editor", "cannot start the editor"},
+                                Failure{"false", "the editor (TOVALIN_EDITOR: false PLUS.CAL) ended with status 1"}}) {
+    const char* editor = failure.editor;
     SCOPED_TRACE(editor);
     setenv("TOVALIN_EDITOR", editor, 1);
     testing::internal::CaptureStderr();
@@ -121,7 +127,7 @@ TEST_F(Edit, AFailedEditorStillReleasesTheKeypad) {
     keypad.right_click("+");
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(keypad.alarms() - before, 1);
-    EXPECT_NE(errors.find("editor"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(failure.line), std::string::npos) << errors;
     EXPECT_EQ(macro::state.busy, 0);
     EXPECT_TRUE(macro::macro_ready(2));
     EXPECT_EQ(keypad.press("2 + 3 ="), "2 2 3 5");
