@@ -128,8 +128,11 @@ APIRET RexxDeregisterExit(PCSZ name, PCSZ module);
 // Acts on the macro running on the calling thread; RXSHV_NOAVL when none runs.
 APIRET RexxVariablePool(PSHVBLOCK request);
 
-// Tracing of the macros that thread `tid` runs: on (interactive, TRACE ?R)
-// from its next run, and at once for a run in progress; off likewise.
+// Tracing of the macros that thread `tid` of this process runs (trace.h). On:
+// each later run of that thread that names an RXSIO exit starts in
+// interactive trace (TRACE ?R), until tracing is switched off; a run already
+// under way is not traced after the fact. Off: a traced run in progress has
+// its next (or waiting) pause answered "trace off". 1 for another process.
 APIRET RexxSetTrace(ULONG pid, ULONG tid);
 APIRET RexxResetTrace(ULONG pid, ULONG tid);
 
