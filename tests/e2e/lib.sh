@@ -54,7 +54,10 @@ e2e_until() {
 e2e_find_window() {
   e2e_window=$(awk -F '\t' '$1 == "tovalin-geometry" && $3 == "push_button" { print $2; exit }' \
     "$e2e_tmp/stderr")
-  [ -n "$e2e_window" ] && xwininfo -id "$e2e_window" 2>/dev/null | grep -q 'IsViewable'
+  [ -n "$e2e_window" ] || return 1
+  local state
+  state=$(xwininfo -id "$e2e_window" 2>/dev/null) || return 1
+  [[ $state == *IsViewable* ]]
 }
 
 # e2e_start PROGRAM [FILE...]: runs it from the build directory in a
