@@ -99,3 +99,19 @@ TEST(RightClick, OnOtherControlsDoesNothing) {
 
 }  // namespace
 }  // namespace macro_test
+
+namespace macro_test {
+namespace {
+
+// The check's real result decides even when it is too long for its buffer;
+// a whole number too long for the precision text is refused, never cut.
+TEST(PrecisionKey, TakesTheCheckByItsResultAndRefusesTooLongNumbers) {
+  Folder folder(standard_macros());
+  folder.write("DATATYPE.CAL", "return '1' || copies('x', 30)\n");
+  Keypad keypad;
+  EXPECT_EQ(keypad.press("1 2 P x ="), "1 12 0 0 SCI12");
+  EXPECT_EQ(keypad.press("P2 P x ="), "12345678901234567890 12345678901234567890! 12345678901234567890 SCI12");
+}
+
+}  // namespace
+}  // namespace macro_test
