@@ -54,22 +54,8 @@ HWND console_client() { return WinWindowFromID(console::console_state.console_wi
 
 }  // namespace
 
-Folder::Folder() : previous_(std::filesystem::current_path()) {
-  std::string name = (std::filesystem::temp_directory_path() / "tovalin-console-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-  path_ = name;
-  std::filesystem::current_path(path_);
+Folder::Folder() : WorkFolder("tovalin-console") {
   for (const auto& [file, text] : standard_macros) write(file, text);
-}
-
-Folder::~Folder() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void Folder::write(std::string_view name, std::string_view text) const {
-  std::ofstream(path_ / name, std::ios::binary) << text;
 }
 
 Tovalin6::Tovalin6() {

@@ -9,21 +9,14 @@
 #include <vector>
 
 #include "platform/pm/pm.h"
+#include "tests/support/work_folder.h"
 #include "shell/program.h"
 
 namespace console_test {
 
-class Folder {
+class Folder : public test_support::WorkFolder {
  public:
   Folder();  // the standard fixture macros
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  void write(std::string_view name, std::string_view text) const;
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
 };
 
 class Tovalin6 {

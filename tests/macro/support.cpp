@@ -45,31 +45,8 @@ const Macros& standard_macros() {
   return macros;
 }
 
-Folder::Folder(const Macros& macros) : previous_(std::filesystem::current_path()) {
-  std::string name = (std::filesystem::temp_directory_path() / "tovalin-macro-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-  path_ = name;
-  std::filesystem::current_path(path_);
+Folder::Folder(const Macros& macros) : WorkFolder("tovalin-macro") {
   for (const auto& [file, text] : macros) write(file, text);
-}
-
-Folder::~Folder() {
-  std::filesystem::current_path(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void Folder::write(std::string_view name, std::string_view text) const {
-  std::ofstream(path_ / name, std::ios::binary) << text;
-}
-
-void Folder::remove(std::string_view name) const { std::filesystem::remove(path_ / name); }
-
-std::string Folder::read(std::string_view name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 Keypad::Keypad() {

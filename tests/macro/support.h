@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pm/pm.h"
+#include "tests/support/work_folder.h"
 #include "shell/program.h"
 
 namespace macro_test {
@@ -19,21 +20,9 @@ using Macros = std::vector<std::pair<std::string_view, std::string_view>>;
 // The fixture macros most tests use; each test may replace or remove some.
 const Macros& standard_macros();
 
-class Folder {
+class Folder : public test_support::WorkFolder {
  public:
   explicit Folder(const Macros& macros);
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  void write(std::string_view name, std::string_view text) const;
-  void remove(std::string_view name) const;
-  std::string read(std::string_view name) const;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
 };
 
 // The running tovalin4 keypad. Everything a click starts is run to its end
