@@ -18,15 +18,7 @@ using macro::KeySpec;
 using macro::no_macro;
 using K = macro::KeyClass;
 
-constexpr KeySpec tovalin6_keys[] = {
-    {257, K::digit, no_macro, false},        {258, K::digit, no_macro, false},
-    {259, K::digit, no_macro, false},        {260, K::digit, no_macro, false},
-    {261, K::digit, no_macro, false},        {262, K::digit, no_macro, false},
-    {263, K::digit, no_macro, false},        {264, K::digit, no_macro, false},
-    {265, K::digit, no_macro, false},        {266, K::digit, no_macro, false},
-    {268, K::equals, no_macro, false},       {269, K::clear, no_macro, false},
-    {270, K::entry, no_macro, false},        {271, K::entry, no_macro, false},
-    {272, K::entry, no_macro, false},        {273, K::precision, no_macro, false},
+constexpr KeySpec tovalin6_own_keys[] = {
     {275, K::none, no_macro, false},         // H
     {375, K::operator_key, 0, true},         {376, K::operator_key, 1, true},
     {377, K::operator_key, 2, true},         {378, K::operator_key, 3, true},
@@ -39,6 +31,7 @@ constexpr KeySpec tovalin6_keys[] = {
     {391, K::memory, 12, true},              {392, K::memory, 13, true},
     {393, K::memory, 14, true},              {394, K::memory, 15, true},
 };
+constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);
 
 constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, 274, trace_switch_id};
 

@@ -7,6 +7,9 @@
 // (macro_table.h).
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "platform/pm/pm.h"
@@ -39,6 +42,28 @@ struct KeyLayout {
   os2::USHORT scientific_box;
   os2::USHORT trace_switch;  // 0 when the program has none
 };
+
+// The keys every macro keypad has, under the same ids: digits, "=", "C", the
+// entry keys and "P". All of them come before the keys that differ.
+inline constexpr KeySpec common_keys[] = {
+    {257, KeyClass::digit, no_macro, false},  {258, KeyClass::digit, no_macro, false},
+    {259, KeyClass::digit, no_macro, false},  {260, KeyClass::digit, no_macro, false},
+    {261, KeyClass::digit, no_macro, false},  {262, KeyClass::digit, no_macro, false},
+    {263, KeyClass::digit, no_macro, false},  {264, KeyClass::digit, no_macro, false},
+    {265, KeyClass::digit, no_macro, false},  {266, KeyClass::digit, no_macro, false},
+    {268, KeyClass::equals, no_macro, false}, {269, KeyClass::clear, no_macro, false},
+    {270, KeyClass::entry, no_macro, false},  {271, KeyClass::entry, no_macro, false},
+    {272, KeyClass::entry, no_macro, false},  {273, KeyClass::precision, no_macro, false},
+};
+
+// A program's whole key table: the common keys, then its own (ids above 273).
+template <std::size_t N>
+constexpr std::array<KeySpec, std::size(common_keys) + N> with_common_keys(const KeySpec (&own)[N]) {
+  std::array<KeySpec, std::size(common_keys) + N> all{};
+  std::ranges::copy(common_keys, all.begin());
+  std::ranges::copy(own, all.begin() + std::size(common_keys));
+  return all;
+}
 
 // The row of `id`, or nullptr for an id the layout does not know.
 const KeySpec* find_key(const KeyLayout& layout, os2::USHORT id);

@@ -10,15 +10,7 @@ namespace {
 
 using K = KeyClass;
 
-constexpr KeySpec tovalin4_keys[] = {
-    {257, K::digit, no_macro, false},        {258, K::digit, no_macro, false},
-    {259, K::digit, no_macro, false},        {260, K::digit, no_macro, false},
-    {261, K::digit, no_macro, false},        {262, K::digit, no_macro, false},
-    {263, K::digit, no_macro, false},        {264, K::digit, no_macro, false},
-    {265, K::digit, no_macro, false},        {266, K::digit, no_macro, false},
-    {268, K::equals, no_macro, false},       {269, K::clear, no_macro, false},
-    {270, K::entry, no_macro, false},        {271, K::entry, no_macro, false},
-    {272, K::entry, no_macro, false},        {273, K::precision, no_macro, false},
+constexpr KeySpec tovalin4_own_keys[] = {
     {275, K::operator_key, 0, true},         {276, K::operator_key, 1, true},
     {277, K::operator_key, 2, true},         {278, K::operator_key, 3, true},
     {279, K::operator_key, 4, true},         {280, K::operator_key, 5, true},
@@ -28,6 +20,7 @@ constexpr KeySpec tovalin4_keys[] = {
     {287, K::memory, 12, true},              {288, K::memory, 13, true},
     {289, K::memory, 14, true},              {290, K::memory, 15, true},
 };
+constexpr auto tovalin4_keys = with_common_keys(tovalin4_own_keys);
 
 constexpr KeyLayout tovalin4_layout{tovalin4_keys, 274, 0};
 
