@@ -111,4 +111,6 @@ os2::ULONG free_memory(os2::PVOID storage) { return ::RexxFreeMemory(storage); }
 
 void set_up_thread() { ::RexxQueryFunction("TOVALIN"); }
 
+void end_thread() { ::ReginaCleanup(); }
+
 }  // namespace rexx::regina

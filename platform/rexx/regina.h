@@ -26,5 +26,8 @@ os2::APIRET free_memory(os2::PVOID storage);
 // The cheapest call that sets up the calling thread's interpreter (and with
 // it the interpreter's signal handlers).
 void set_up_thread();
+// Ends the calling thread's interpreter with everything it kept, its
+// registrations too; the next call sets up a new one.
+void end_thread();
 
 }  // namespace rexx::regina

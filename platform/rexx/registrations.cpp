@@ -103,6 +103,8 @@ void bring_thread_up_to_date() {
   sync_locked(s, t_view);
 }
 
+void forget_thread() { t_view = View{}; }
+
 os2::APIRET add(Kind kind, os2::PCSZ name, void* handler, const os2::UCHAR* user_area) {
   if (name == nullptr || handler == nullptr) return bad_call(kind);
   prepare_thread();

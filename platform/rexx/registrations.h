@@ -19,5 +19,8 @@ os2::APIRET remove(Kind kind, os2::PCSZ name, os2::PCSZ module);
 
 // Cheap when nothing changed since the calling thread's last call.
 void bring_thread_up_to_date();
+// The calling thread's interpreter was ended: it holds nothing now, and the
+// next bring_thread_up_to_date makes every registration again.
+void forget_thread();
 
 }  // namespace rexx::registrations

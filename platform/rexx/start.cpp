@@ -41,6 +41,20 @@ std::optional<std::string> read_regular_file(PCSZ name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Brackets a run; the end of one not nested in another is reported to the
+// thread's set-up (thread_setup.h). A nested run that the interpreter jumps
+// out of leaves the count high, which only means no fresh interpreter later.
+thread_local int t_depth = 0;
+class RunOnThread {
+ public:
+  RunOnThread() { ++t_depth; }
+  ~RunOnThread() {
+    if (--t_depth == 0) rexx::run_ended_on_thread();
+  }
+  RunOnThread(const RunOnThread&) = delete;
+  RunOnThread& operator=(const RunOnThread&) = delete;
+};
+
 }  // namespace
 
 namespace os2 {
@@ -49,6 +63,7 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
                  LONG call_type, PRXSYSEXIT exits, SHORT* return_code, PRXSTRING result) {
   dos::park_if_suspended();
   rexx::prepare_thread();
+  RunOnThread run;
   auto interpreter = [&](PRXSTRING pair) {
     return rexx::regina::start(argc, argv, program_name, pair, environment, call_type, exits, return_code, result);
   };

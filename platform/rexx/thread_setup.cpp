@@ -59,14 +59,30 @@ std::string options_with_no_commands_as_functions(std::string_view user_options)
   return options;
 }
 
+namespace {
+
+constexpr unsigned kRunsBetweenFreshInterpreters = 1000;
+
+thread_local bool t_set_up = false;
+thread_local unsigned t_runs = 0;
+
+}  // namespace
+
 void prepare_thread() {
-  thread_local bool set_up = false;
-  if (!set_up) {
+  if (!t_set_up) {
     keep_unknown_functions_from_the_shell();
     set_up_keeping_signals();
-    set_up = true;
+    t_set_up = true;
   }
   registrations::bring_thread_up_to_date();
+}
+
+void run_ended_on_thread() {
+  if (++t_runs < kRunsBetweenFreshInterpreters) return;
+  t_runs = 0;
+  regina::end_thread();
+  registrations::forget_thread();
+  t_set_up = false;  // the new interpreter takes the signals again
 }
 
 }  // namespace rexx

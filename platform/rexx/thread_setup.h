@@ -12,6 +12,13 @@ namespace rexx {
 
 void prepare_thread();
 
+// Called after every run the thread starts that is not nested in another:
+// the interpreter keeps a few hundred bytes for good with every run, so every
+// so many runs the thread's interpreter is ended and the next run starts a
+// new one (about 0.1 ms, with the registrations made again), which keeps a
+// program that runs macros for days at the size it had after its first ones.
+void run_ended_on_thread();
+
 // The interpreter options to run with: the user's REGINA_OPTIONS, with
 // NOEXT_COMMANDS_AS_FUNCS last (the interpreter takes the last of
 // conflicting options), so that an unknown function name never becomes a
