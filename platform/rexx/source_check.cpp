@@ -28,6 +28,23 @@ std::size_t end_of_line(std::string_view s, std::size_t at) {
   return end == std::string_view::npos ? s.size() : end;
 }
 
+// A comma followed on its line by nothing but blanks and comments continues
+// the line: it is no clause, and a source of such commas alone crashes the
+// interpreter just as an empty one does.
+bool continues_line(std::string_view s, std::size_t at) {
+  while (at < s.size() && kLineEnds.find(s[at]) == std::string_view::npos) {
+    if (kBlanks.find(s[at]) != std::string_view::npos) {
+      ++at;
+    } else if (s.substr(at, 2) == "/*") {
+      at = end_of_block_comment(s, at);
+      if (at == std::string_view::npos) return false;
+    } else {
+      return s.substr(at, 2) == "--";
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool has_clause(std::string_view s) {
@@ -35,7 +52,8 @@ bool has_clause(std::string_view s) {
   if (!s.empty() && s.back() == '\x1a') s.remove_suffix(1);
   std::size_t at = s.starts_with("#!") ? end_of_line(s, 0) : 0;
   while (at < s.size()) {
-    if (kBlanks.find(s[at]) != std::string_view::npos || s[at] == ';') {
+    if (kBlanks.find(s[at]) != std::string_view::npos || s[at] == ';' ||
+        (s[at] == ',' && continues_line(s, at + 1))) {
       ++at;
     } else if (s.substr(at, 2) == "/*") {
       at = end_of_block_comment(s, at);
