@@ -4,6 +4,7 @@
 // leave "Error" there, so the accumulator always holds a defined text.
 #include "macro/runner.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "macro/macro_table.h"
@@ -50,11 +51,20 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
                                      &return_code, result));
 }
 
+// A positive answer is the interpreter refusing the call before running
+// anything; it prints nothing then, unlike for the macro's own errors.
+void report_refusal(int macro, LONG rc) {
+  const std::string_view name = variant().name;
+  std::fprintf(stderr, "%.*s: the interpreter refused to run %s (%ld)\n", static_cast<int>(name.size()),
+               name.data(), macro_names[macro], static_cast<long>(rc));
+}
+
 void perform(const RunRequest& run) {
   char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
   RXSTRING result{result_offer, buffer};
   const LONG rc = start(run.macro, run.argument_count, run.arguments, variant().exits,
                         run.target != nullptr ? &result : nullptr);
+  if (rc > 0) report_refusal(run.macro, rc);
   if (variant().hooks.run_ended) variant().hooks.run_ended();
   if (run.target != nullptr) store_result(*run.target, rc, result, buffer);
 }
