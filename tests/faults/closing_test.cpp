@@ -1,0 +1,62 @@
+// Closing the window while a macro never ends: the window closes and the
+// program ends at once, as its main routine ends it, with the macro still
+// running on the runner thread. Each case runs in a fresh process of its own;
+// a close that hangs is ended by the alarm clock and fails.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "macro/programs.h"
+#include "macro/state.h"
+#include "tests/faults/support.h"
+
+namespace faults {
+namespace {
+
+struct Endless {
+  const char* name;
+  const char* source;
+};
+
+void PrintTo(const Endless& e, std::ostream* out) { *out << e.name; }
+
+const Endless endless[] = {
+    {"loop", "do forever\nnop\nend\n"},
+    // A single clause the interpreter never finishes and no halt can stop.
+    {"zero to a negative power", "return 0 ** -1\n"},
+    {"loop calling back", "do forever\n'SET 1 5'\nend\n"},
+};
+
+class Closing : public testing::TestWithParam<Endless> {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+[[noreturn]] void close_during_endless_run(const char* source) {
+  alarm(60);
+  Folder folder;
+  folder.write("PROGRAM1.CAL", source);
+  Keypad keypad(folder, macro::tovalin4_program);
+  keypad.click("7");
+  keypad.click("P1");
+  keypad.dispatch();
+  // The run has started; the keys after it wait for it.
+  keypad.click("8");
+  keypad.dispatch();
+  const bool running = macro::state.run_pending;
+  const bool closed = keypad.close();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder.path(), ignored);  // exit runs no destructors of ours
+  std::exit(!running ? 4 : closed ? 0 : 3);
+}
+
+TEST_P(Closing, NeverWaitsForTheMacro) {
+  EXPECT_EXIT(close_during_endless_run(GetParam().source), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Closing, testing::ValuesIn(endless));
+
+}  // namespace
+}  // namespace faults
