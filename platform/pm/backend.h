@@ -6,6 +6,7 @@
 // Only backend_fltk.cpp includes FLTK.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,8 +69,16 @@ class Backend {
   virtual void drop_lines(os2::HWND, std::size_t /*count*/) {}
   virtual void append_line(os2::HWND, std::string_view /*line*/) {}
   virtual void alarm() {}
+  virtual void set_tooltip(os2::HWND, std::string_view) {}
+  // The clipboard and the primary selection both get `text`.
+  virtual void copy_text(std::string_view) {}
+  // Asks for the clipboard's text, which comes later through input_paste
+  // (never, when the clipboard holds no text).
+  virtual void request_paste(os2::HWND /*frame*/) {}
   // Main thread only: blocks until input arrived or wake() was called.
   virtual void wait() = 0;
+  // As wait(), and returns after `limit` at the latest: a timer is due then.
+  virtual void wait_at_most(std::chrono::milliseconds /*limit*/) { wait(); }
   // Any thread: makes a wait() in progress, or the next one, return.
   virtual void wake() = 0;
 };
@@ -91,5 +100,10 @@ void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y);  // WM_BUTTON1D
 void input_close(os2::HWND frame);  // the window manager asked the frame to close
 // A key on the keyboard, as WM_CHAR (flags KC_*, the character, a VK_* code).
 void input_char(os2::HWND hwnd, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key);
+// A key typed in `frame` with no native control taking it: WM_CHAR to the
+// window with the focus when that is in the frame, else to the frame.
+void input_key(os2::HWND frame, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key);
+// The clipboard's text that request_paste asked for on behalf of `frame`.
+void input_paste(os2::HWND frame, std::string_view text);
 
 }  // namespace pm

@@ -82,7 +82,11 @@ class FltkBackend final : public Backend {
   void drop_lines(os2::HWND hwnd, std::size_t count) override;
   void append_line(os2::HWND hwnd, std::string_view line) override;
   void alarm() override;
+  void set_tooltip(os2::HWND hwnd, std::string_view text) override;
+  void copy_text(std::string_view text) override;
+  void request_paste(os2::HWND frame) override;
   void wait() override;
+  void wait_at_most(std::chrono::milliseconds limit) override;
   void wake() override;
 
  private:
@@ -297,10 +301,32 @@ void FltkBackend::append_line(os2::HWND hwnd, std::string_view line) {
 
 void FltkBackend::alarm() { fl_beep(FL_BEEP_ERROR); }
 
+void FltkBackend::set_tooltip(os2::HWND hwnd, std::string_view text) {
+  if (const Record* r = find(hwnd)) r->widget()->copy_tooltip(text.empty() ? nullptr : std::string(text).c_str());
+}
+
+// The primary selection (0) and the clipboard (1), as desktop programs do.
+void FltkBackend::copy_text(std::string_view text) {
+  const int length = static_cast<int>(text.size());
+  Fl::copy(text.data(), length, 0);
+  Fl::copy(text.data(), length, 1);
+}
+
+// The text comes as FL_PASTE to the frame, which hands it to the core.
+void FltkBackend::request_paste(os2::HWND frame) {
+  const Record* r = find(frame);
+  if (r != nullptr && r->kind == WidgetKind::frame) Fl::paste(*r->widget(), 1);
+}
+
 // Fl::wait() without an argument returns at once while no window is shown;
 // the core may wait before its first window or after its last.
 void FltkBackend::wait() {
   Fl::wait(1e20);
+  wake_pending_.store(false);
+}
+
+void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
+  Fl::wait(static_cast<double>(limit.count()) / 1000.0);
   wake_pending_.store(false);
 }
 

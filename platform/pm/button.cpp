@@ -2,7 +2,9 @@
 // Button 1 down presses the control and captures the pointer; button 1 up
 // over the control releases it and reports the click to the owner as the
 // style says. Button 2 does nothing here, so that a subclass procedure may
-// give it a meaning of its own.
+// give it a meaning of its own. A click by the keyboard (BM_CLICK, or a key
+// of the frame's accelerator table) reports at once and shows the control
+// pressed for a moment, released by a timer of its own.
 #include <array>
 
 #include "platform/pm/core.h"
@@ -13,12 +15,20 @@ namespace {
 
 using namespace os2;
 
-void click_push(Window& w) {
-  WinPostMsg(w.owner, WM_COMMAND, MPFROMSHORT(w.id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+constexpr ULONG flash_timer = 0xfff0;  // above any id a program may choose
+constexpr ULONG flash_ms = 100;
+
+// The source of the click being reported: the mouse unless the keyboard said.
+USHORT click_source = CMDSRC_PUSHBUTTON;
+
+bool click_push(Window& w) {
+  const BOOL by_mouse = click_source == CMDSRC_PUSHBUTTON;
+  return WinPostMsg(w.owner, WM_COMMAND, MPFROMSHORT(w.id), MPFROM2SHORT(click_source, by_mouse));
 }
 
-void notify_owner(Window& w) {
+bool notify_owner(Window& w) {
   WinSendMsg(w.owner, WM_CONTROL, MPFROM2SHORT(w.id, BN_CLICKED), reinterpret_cast<MPARAM>(w.hwnd));
+  return true;
 }
 
 void set_check(Window& w, bool checked) {
@@ -26,14 +36,14 @@ void set_check(Window& w, bool checked) {
   core().backend->set_checked(w.hwnd, checked);
 }
 
-void click_autocheck(Window& w) {
+bool click_autocheck(Window& w) {
   set_check(w, !w.control.checked);
-  notify_owner(w);
+  return notify_owner(w);
 }
 
 struct ButtonStyle {
   WidgetKind kind;
-  void (*clicked)(Window& w);  // may destroy the window: touch it no more
+  bool (*clicked)(Window& w);  // may destroy the window: touch it no more
 };
 
 // Indexed by the primary style bits; anything unknown acts as a push button.
@@ -74,6 +84,35 @@ MRESULT button_wm_button1up(HWND hwnd, MPARAM mp1) {
   return MRFROMLONG(TRUE);
 }
 
+// Pressed now, released by the timer unless the mouse holds it by then.
+void flash(Window& w) {
+  set_pressed(w, true);
+  WinStartTimer(0, w.hwnd, flash_timer, flash_ms);
+}
+
+MRESULT button_wm_timer(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  if (SHORT1FROMMP(mp1) != flash_timer) return WinDefWindowProc(hwnd, WM_TIMER, mp1, mp2);
+  WinStopTimer(0, hwnd, flash_timer);
+  Window* w = find(hwnd);
+  if (w != nullptr && core().capture != hwnd) set_pressed(*w, false);
+  return nullptr;
+}
+
+bool click_by_keyboard(HWND hwnd, USHORT source) {
+  Window* w = find(hwnd);
+  if (w == nullptr || (w->style & WS_DISABLED)) return true;
+  flash(*w);
+  click_source = source;
+  const bool queued = style_of(w->style).clicked(*w);
+  click_source = CMDSRC_PUSHBUTTON;
+  return queued;
+}
+
+MRESULT button_bm_click(HWND hwnd) {
+  click_by_keyboard(hwnd, CMDSRC_PUSHBUTTON);
+  return nullptr;
+}
+
 MRESULT button_bm_querycheck(HWND hwnd) {
   const Window* w = find(hwnd);
   return MRFROMLONG(w && w->control.checked ? 1 : 0);
@@ -89,8 +128,10 @@ MRESULT button_bm_setcheck(HWND hwnd, MPARAM mp1) {
 
 MRESULT button_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
+    case WM_TIMER: return button_wm_timer(hwnd, mp1, mp2);
     case WM_BUTTON1DOWN: return button_wm_button1down(hwnd);
     case WM_BUTTON1UP: return button_wm_button1up(hwnd, mp1);
+    case BM_CLICK: return button_bm_click(hwnd);
     case BM_QUERYCHECK: return button_bm_querycheck(hwnd);
     case BM_SETCHECK: return button_bm_setcheck(hwnd, mp1);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -102,5 +143,18 @@ WidgetKind button_kind(ULONG style) { return style_of(style).kind; }
 }  // namespace
 
 const ClassDescription button_class{WC_BUTTON, button_proc, button_kind};
+
+// A push button reports with the accelerator's source; a check box toggles
+// through BM_CLICK, which a subclass procedure sees, as it sees a click.
+bool keyboard_click(HWND button) {
+  const Window* w = find(button);
+  if (w == nullptr) return true;
+  if (w->kind == WidgetKind::push_button) return click_by_keyboard(button, CMDSRC_ACCELERATOR);
+  if (w->kind == WidgetKind::check_box) {
+    WinSendMsg(button, BM_CLICK, nullptr, nullptr);
+    return true;
+  }
+  return post(frame_of(button), WM_COMMAND, MPFROMSHORT(w->id), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+}
 
 }  // namespace pm::detail

@@ -92,6 +92,8 @@ BOOL WinTerminate(HAB hab) {
   c.backend->close();
   c.classes.clear();
   c.pointers.clear();
+  c.accelerator_tables.clear();
+  c.timers.clear();
   c.focus = c.capture = 0;
   c.initialized = false;
   pm::detail::notify(pm::Lifecycle::terminated, 0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -66,7 +67,20 @@ struct Window {
   WidgetKind kind = WidgetKind::client;
   ControlState control;
   os2::HPOINTER icon = 0;
+  std::string tooltip;
+  // A frame's keyboard (keyboard.cpp): its accelerator table and the table
+  // of keys that pasted characters name; both go with the frame.
+  os2::HACCEL accelerators = 0;
+  os2::HACCEL paste_keys = 0;
   bool destroying = false;
+};
+
+// A timer of WinStartTimer (timers.cpp).
+struct Timer {
+  os2::HWND hwnd;
+  os2::ULONG id;
+  std::chrono::milliseconds interval;
+  std::chrono::steady_clock::time_point due;
 };
 
 // Everything a new window needs; WinCreateWindow and WinLoadDlg fill it in.
@@ -103,6 +117,10 @@ struct Core {
   std::unordered_map<os2::HPOINTER, const os2::IconImage*> pointers;
   os2::HPOINTER next_pointer = 0x100;
 
+  std::unordered_map<os2::HACCEL, std::vector<os2::ACCEL>> accelerator_tables;
+  os2::HACCEL next_accelerator_table = 0x200;
+  std::vector<Timer> timers;
+
   // Delivery stack: true for a WinSendMsg, false for a WinDispatchMsg.
   std::vector<bool> deliveries;
 
@@ -137,6 +155,29 @@ extern const ClassDescription textview_class;
 
 // Messages (messages.cpp).
 bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);
+
+// Timers (timers.cpp): the WM_TIMER of the first timer that is due, for a
+// queue that holds nothing else the caller wants; how long until the next
+// one is due (nullopt: none runs); a window's timers go with it.
+bool due_timer(os2::QMSG* out, os2::HWND filter, os2::ULONG first, os2::ULONG last, bool remove);
+std::optional<std::chrono::milliseconds> time_to_next_timer();
+void drop_timers(os2::HWND hwnd);
+
+// The keypad's keyboard (keyboard.cpp): true when a WM_CHAR was taken as a
+// command, a copy or a paste and is not to be delivered.
+bool keyboard_step(const os2::QMSG& msg);
+// Presses the frame's control with that id as a key of its table does
+// (keyboard.cpp); false when the queue refused the command.
+bool press_command(os2::HWND frame, os2::USHORT id);
+// The click of a button pressed by the keyboard, drawn pressed for a moment
+// (button.cpp): a push button posts WM_COMMAND with CMDSRC_ACCELERATOR.
+bool keyboard_click(os2::HWND button);
+// The module's fixed tooltip for the window's id, if it has one (tooltips.cpp).
+void apply_help(os2::HWND hwnd);
+// A frame's tables go with it (accelerators.cpp).
+void drop_accelerator_tables(Window& frame);
+// The top-level window that `hwnd` is in (itself for one); 0 if none.
+os2::HWND frame_of(os2::HWND hwnd);
 
 // Mapping of colour indexes to RGB (colors.cpp).
 std::optional<Rgb> color_from_index(os2::LONG index);

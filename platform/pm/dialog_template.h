@@ -40,11 +40,29 @@ struct IconImage {
   std::span<const std::uint32_t> argb;
 };
 
+// An accelerator table resource (WinLoadAccelTable).
+struct AccelTableResource {
+  USHORT id;
+  std::span<const ACCEL> keys;
+};
+
+// What a control does, shown as its tooltip with the keys that press it:
+// "text (shortcut)". An empty text leaves the tooltip to the program (a key
+// whose macro describes it); an empty shortcut shows the text alone.
+struct ControlHelp {
+  USHORT id;
+  std::string_view text;
+  std::string_view shortcut;
+};
+
 // What a program carries as its own module (HMODULE 0).
 struct ResourceModule {
   std::string_view program_name;  // window class hint, messages
   std::span<const DialogTemplate> dialogs;
   const IconImage* icon;          // pointer resource 256
+  std::span<const AccelTableResource> accelerators{};
+  // Applied by WinLoadDlg to the controls it builds, by id.
+  std::span<const ControlHelp> help{};
 };
 
 // Makes `module` the program's own module. Call before WinLoadDlg.

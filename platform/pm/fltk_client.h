@@ -1,8 +1,10 @@
 // The client of a frame (the calculator window): a plain group that paints
 // the background and holds the controls. It can hold the keyboard focus
-// without giving it to a child, as the core's focus on it means.
+// without giving it to a child, as the core's focus on it means; a click on
+// its background takes the focus back from a field the user typed into.
 #pragma once
 
+#include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 
 #include "platform/pm/fltk_look.h"
@@ -15,6 +17,13 @@ class Client final : public Fl_Group, public Mirror {
     end();
     box(FL_FLAT_BOX);
     color(color_or(info.background, FL_BACKGROUND_COLOR));
+  }
+
+  int handle(int event) override {
+    if (Fl_Group::handle(event)) return 1;
+    if (event != FL_PUSH) return 0;
+    Fl::focus(this);
+    return 1;
   }
 };
 

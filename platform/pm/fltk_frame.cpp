@@ -3,11 +3,14 @@
 #include "platform/pm/fltk_frame.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Text_Display.H>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/pm/fltk_keys.h"
 #include "platform/pm/fltk_x11.h"
 
 namespace pm::fltk {
@@ -32,6 +35,27 @@ Frame::Frame(const WidgetInfo& info, int left, int top, std::string_view program
   // The core keeps every window's size and has no way to hear of a new one.
   size_range(info.cx, info.cy, info.cx, info.cy);
   callback(on_close, this);
+}
+
+int Frame::handle(int event) {
+  switch (event) {
+    case FL_KEYBOARD: return on_key() ? 1 : Fl_Double_Window::handle(event);
+    case FL_PASTE:
+      pm::input_paste(hwnd_, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+      return 1;
+    default: return Fl_Double_Window::handle(event);
+  }
+}
+
+// A field the user typed or clicked into keeps every key it did not take
+// (Escape there is not the keypad's C).
+int Frame::on_key() {
+  const Fl_Widget* focus = Fl::focus();
+  if (dynamic_cast<const Fl_Input_*>(focus) || dynamic_cast<const Fl_Text_Display*>(focus)) return 0;
+  const std::optional<KeyStroke> key = key_stroke();
+  if (!key) return 0;
+  pm::input_key(hwnd_, key->flags, key->character, key->virtual_key);
+  return 1;
 }
 
 void Frame::mirror_text(std::string_view text) { copy_label(title_of(text).c_str()); }

@@ -2,7 +2,10 @@
 // frame's interior size, which the window manager decorates. It cannot be
 // resized; its title bar buttons follow the frame creation flags. When the
 // window manager asks it to close, it tells the core (pm::input_close) and
-// stays open: whether it closes is the program's decision.
+// stays open: whether it closes is the program's decision. Keys that no
+// widget in it took reach the core (pm::input_key), unless an input field
+// has the focus: what the user types there is the field's. The clipboard's
+// text it asked for on the core's behalf goes to the core (pm::input_paste).
 #pragma once
 
 #include <FL/Fl_Double_Window.H>
@@ -19,6 +22,7 @@ class Frame final : public Fl_Double_Window, public Mirror {
   // `left`, `top`: the interior's place on the screen, FLTK's way.
   Frame(const WidgetInfo& info, int left, int top, std::string_view program_name);
 
+  int handle(int event) override;
   void mirror_text(std::string_view text) override;
   void set_icon(const os2::IconImage& icon);
   // Shows the window and then tells the window manager its decorations.
@@ -26,6 +30,7 @@ class Frame final : public Fl_Double_Window, public Mirror {
 
  private:
   static void on_close(Fl_Widget* widget, void* frame);
+  int on_key();
 
   os2::HWND hwnd_;
   os2::ULONG frame_flags_;

@@ -100,6 +100,28 @@ bool type_text(os2::HWND hwnd, std::string_view typed) {
   return window(hwnd) && b && b->type(hwnd, typed);
 }
 
+bool type_key(os2::HWND frame, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key) {
+  if (window(frame) == nullptr) return false;
+  input_key(frame, flags, character, virtual_key);
+  return true;
+}
+
+bool set_clipboard(std::string_view text) {
+  HeadlessBackend* b = headless();
+  if (b != nullptr) b->set_clipboard(text);
+  return b != nullptr;
+}
+
+std::string clipboard() {
+  const HeadlessBackend* b = headless();
+  return b ? b->clipboard() : std::string();
+}
+
+std::string primary_selection() {
+  const HeadlessBackend* b = headless();
+  return b ? b->primary() : std::string();
+}
+
 // Threads are looked at before the queue: a worker posts before it waits,
 // so quiet threads and then an empty queue mean nothing is in flight.
 bool run_until_idle(os2::HAB hab) {

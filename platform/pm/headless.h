@@ -49,6 +49,15 @@ bool click(os2::HWND hwnd, int button);
 // what it showed.
 bool type_text(os2::HWND hwnd, std::string_view text);
 
+// A key typed on the keyboard while `frame` is the active window, as the
+// display gives it (pm::input_key); only posted, like a click.
+bool type_key(os2::HWND frame, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key = 0);
+// Headless backend only: the clipboard that Ctrl+V pastes from, and what
+// Ctrl+C left in the clipboard and in the primary selection.
+bool set_clipboard(std::string_view text);
+std::string clipboard();
+std::string primary_selection();
+
 // Dispatches messages until the queue is empty and every thread of the
 // program is quiet (dos::threads_quiet). Returns false, leaving WM_QUIT at the
 // head of the queue, as soon as WM_QUIT is next.

@@ -1,5 +1,6 @@
 #include "platform/pm/headless_backend.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace pm::detail {
@@ -7,6 +8,8 @@ namespace pm::detail {
 bool HeadlessBackend::open(std::string_view, std::string&) {
   entries_.clear();
   alarms_ = 0;
+  clipboard_.clear();
+  primary_.clear();
   return true;
 }
 
@@ -34,11 +37,17 @@ bool HeadlessBackend::type(os2::HWND hwnd, std::string_view text) {
   return true;
 }
 
+void HeadlessBackend::copy_text(std::string_view text) { clipboard_ = primary_ = text; }
+
+void HeadlessBackend::request_paste(os2::HWND frame) { input_paste(frame, clipboard_); }
+
 // The timeout lets a caller that waits for other threads look again even
 // when nothing was posted.
-void HeadlessBackend::wait() {
+void HeadlessBackend::wait() { wait_at_most(std::chrono::milliseconds(20)); }
+
+void HeadlessBackend::wait_at_most(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
-  woken_cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return woken_; });
+  woken_cv_.wait_for(lock, std::min(limit, std::chrono::milliseconds(20)), [this] { return woken_; });
   woken_ = false;
 }
 

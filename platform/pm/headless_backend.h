@@ -1,7 +1,7 @@
 // The headless backend: the window core without a display, for the tests and
 // the key driver. It draws nothing, measures text with a fixed font, counts
-// the alarms and keeps what the user typed into entry fields (headless.h lets
-// a test type). Only platform/pm includes this header.
+// the alarms, keeps what the user typed into entry fields and holds a
+// clipboard of its own (headless.h lets a test type and fill the clipboard). Only platform/pm includes this header.
 #pragma once
 
 #include <condition_variable>
@@ -23,11 +23,18 @@ class HeadlessBackend final : public Backend {
   void set_text(os2::HWND hwnd, std::string_view text) override;
   std::optional<std::string> typed_text(os2::HWND hwnd) override;
   void alarm() override { ++alarms_; }
+  void copy_text(std::string_view text) override;
+  // The clipboard's text comes at once: there is no other program to ask.
+  void request_paste(os2::HWND frame) override;
   void wait() override;
+  void wait_at_most(std::chrono::milliseconds limit) override;
   void wake() override;
 
   int alarms() const { return alarms_; }
   bool type(os2::HWND hwnd, std::string_view text);
+  void set_clipboard(std::string_view text) { clipboard_ = text; }
+  const std::string& clipboard() const { return clipboard_; }
+  const std::string& primary() const { return primary_; }
 
  private:
   // An entry field's text as the user sees it; `typed` once the user typed.
@@ -37,6 +44,8 @@ class HeadlessBackend final : public Backend {
   };
   std::unordered_map<os2::HWND, Entry> entries_;
   int alarms_ = 0;
+  std::string clipboard_;
+  std::string primary_;
 
   std::mutex mutex_;
   std::condition_variable woken_cv_;

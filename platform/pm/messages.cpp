@@ -124,14 +124,20 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last) {
       }
     }
     if (take(msg, filter, first, last, true)) return msg->msg == WM_QUIT ? FALSE : TRUE;
-    c.backend->wait();
+    if (due_timer(msg, filter, first, last, true)) return TRUE;
+    if (const auto next = time_to_next_timer()) {
+      c.backend->wait_at_most(*next);
+    } else {
+      c.backend->wait();
+    }
   }
 }
 
 BOOL WinPeekMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last, ULONG options) {
   dos::park_if_suspended();
   if (!on_main_thread()) return FALSE;
-  return take(msg, filter, first, last, (options & PM_REMOVE) != 0) ? TRUE : FALSE;
+  const bool remove = (options & PM_REMOVE) != 0;
+  return take(msg, filter, first, last, remove) || due_timer(msg, filter, first, last, remove) ? TRUE : FALSE;
 }
 
 MRESULT WinDispatchMsg(HAB, const QMSG* msg) {
@@ -139,6 +145,7 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg) {
   if (msg == nullptr || !on_main_thread()) return nullptr;
   const Window* w = find(msg->hwnd);
   if (w == nullptr) return nullptr;  // its window went while the message waited
+  if (msg->msg == WM_CHAR && keyboard_step(*msg)) return MRFROMLONG(TRUE);
   Delivery dispatched(false);
   return w->proc(msg->hwnd, msg->msg, msg->mp1, msg->mp2);
 }

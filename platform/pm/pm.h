@@ -77,16 +77,29 @@ inline constexpr ULONG WM_USER = 0x1000;
 
 // WM_COMMAND sources (SHORT1FROMMP(mp2)).
 inline constexpr USHORT CMDSRC_PUSHBUTTON = 1;
+inline constexpr USHORT CMDSRC_ACCELERATOR = 3;  // a key of the frame's accelerator table
 inline constexpr USHORT CMDSRC_OTHER = 0;
 // WM_CONTROL notification codes of buttons (SHORT2FROMMP(mp1)).
 inline constexpr USHORT BN_CLICKED = 1;
 // WM_CHAR: mp1 low 16 bits the KC_* flags; mp2 the character (low) and the
 // virtual key (high).
+// With KC_CTRL or KC_ALT the character is the key's own, unshifted ('c').
 inline constexpr USHORT KC_CHAR = 0x0001;
 inline constexpr USHORT KC_VIRTUALKEY = 0x0002;
+inline constexpr USHORT KC_SHIFT = 0x0008;
+inline constexpr USHORT KC_CTRL = 0x0010;
+inline constexpr USHORT KC_ALT = 0x0020;
 inline constexpr USHORT KC_KEYUP = 0x0040;
+inline constexpr USHORT VK_BACKSPACE = 0x0005;
+inline constexpr USHORT VK_TAB = 0x0006;
 inline constexpr USHORT VK_NEWLINE = 0x0008;
-inline constexpr USHORT VK_ENTER = 0x001e;
+inline constexpr USHORT VK_ESC = 0x000f;
+inline constexpr USHORT VK_SPACE = 0x0010;
+inline constexpr USHORT VK_INSERT = 0x001a;
+inline constexpr USHORT VK_DELETE = 0x001b;
+inline constexpr USHORT VK_ENTER = 0x001e;  // the keypad's Enter
+inline constexpr USHORT VK_F1 = 0x0020;     // VK_F1 + n - 1 is Fn, up to F12
+inline constexpr USHORT VK_F12 = 0x002b;
 
 // Window styles.
 inline constexpr ULONG WS_VISIBLE = 0x80000000UL;
@@ -124,6 +137,7 @@ inline constexpr USHORT FID_CLIENT = 0x8008;  // 32776
 
 // Button messages: the check mark of a check box (mp1 of BM_SETCHECK: 1 or 0;
 // BM_QUERYCHECK answers 1 or 0).
+inline constexpr ULONG BM_CLICK = 0x0120;  // acts as a click of mouse button 1
 inline constexpr ULONG BM_QUERYCHECK = 0x0124;
 inline constexpr ULONG BM_SETCHECK = 0x0125;
 
@@ -209,5 +223,36 @@ MRESULT WinDispatchMsg(HAB hab, const QMSG* msg);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Accelerator tables: keys that the frame turns into commands. A WM_CHAR
+// for a window of a frame that has a table (not for an entry field, which
+// takes typed text) becomes the WM_COMMAND of the first entry that matches,
+// with CMDSRC_ACCELERATOR as its source. An AF_CHAR entry matches the
+// character whatever the Shift key; Ctrl and Alt must be as the entry says.
+// An AF_VIRTUALKEY entry matches the key with exactly its Shift, Ctrl and Alt.
+using HACCEL = std::uintptr_t;
+inline constexpr USHORT AF_CHAR = 0x0001;
+inline constexpr USHORT AF_VIRTUALKEY = 0x0002;
+inline constexpr USHORT AF_SHIFT = 0x0008;
+inline constexpr USHORT AF_CONTROL = 0x0010;
+inline constexpr USHORT AF_ALT = 0x0020;
+struct ACCEL {
+  USHORT fs;   // AF_* flags
+  USHORT key;  // the character, or the VK_* code
+  USHORT cmd;  // the command id
+};
+// From the program's own module (0); 0 when it has no such table.
+HACCEL WinLoadAccelTable(HAB hab, HMODULE module, ULONG id);
+BOOL WinDestroyAccelTable(HACCEL haccel);
+// The frame's table (0: none); a frame destroys its table with itself.
+BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND frame);
+HACCEL WinQueryAccelTable(HAB hab, HWND frame);
+// Turns `msg`, a WM_CHAR, into the WM_COMMAND for `hwnd` that `haccel` names.
+BOOL WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, QMSG* msg);
+
+// Timers: WM_TIMER (mp1: the timer id) reaches `hwnd` every `timeout` ms
+// while nothing else is queued; one at a time, however late.
+ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG id, ULONG timeout_ms);
+BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG id);
 
 }  // namespace os2

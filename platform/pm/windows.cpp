@@ -108,6 +108,8 @@ void destroy_window(os2::HWND hwnd) {
   unlink_from_parent(*w);
   if (c.focus == hwnd) c.focus = 0;
   if (c.capture == hwnd) c.capture = 0;
+  drop_timers(hwnd);
+  drop_accelerator_tables(*w);
   c.backend->destroy(hwnd);
   forget(hwnd);
   notify(Lifecycle::window_destroyed, hwnd);

@@ -1,0 +1,28 @@
+// What the window core offers a keypad beyond the system's own calls:
+// tooltips, and the keys that pasted text names. The keyboard itself is the
+// system's accelerator table (pm.h); keyboard.cpp is where both are used.
+//
+// Main thread only, like every window call.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/pm/pm.h"
+
+namespace pm {
+
+// The keys a pasted character may press: Ctrl+V (or Shift+Insert) in a frame
+// with an accelerator table types the clipboard's text, without the blanks
+// and line ends around it, one character at a time through this table; a
+// character it does not name is refused with the alarm. Ctrl+C (or
+// Ctrl+Insert) there copies the text of the frame's first entry field.
+bool set_paste_keys(os2::HWND frame, os2::HACCEL keys);
+
+bool set_tooltip(os2::HWND hwnd, std::string_view text);
+std::string tooltip(os2::HWND hwnd);
+// The tooltip `description`, followed by the shortcut that the program's
+// resources give the control's id: "Adds the two numbers. (+)".
+bool describe_control(os2::HWND control, std::string_view description);
+
+}  // namespace pm
