@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "resources/controls.h"
+#include "resources/keyboard.h"
 #include "resources/resources.h"
 
 namespace resources {
@@ -139,11 +140,24 @@ constexpr DialogTemplate tovalin6_dialogs[] = {
 static_assert(tovalin_keys.size() == 17 && tovalin2_keys.size() == 19);
 static_assert(tovalin4_keys.size() == 34 && tovalin6_keys.size() == 40);
 
+// The keyboard (keyboard.h): accelerator tables 256 and 257 and the tooltips.
+template <controls::Program program>
+struct Keyboard {
+  static constexpr auto keys = keyboard::accelerators<program>();
+  static constexpr auto paste = keyboard::paste_keys<program>();
+  static constexpr AccelTableResource tables[] = {{keyboard::keys_table, keys}, {keyboard::paste_table, paste}};
+  static constexpr auto help = keyboard::help<program>();
+};
+
 }  // namespace
 
-const ResourceModule tovalin{"tovalin", tovalin_dialogs, &icon};
-const ResourceModule tovalin2{"tovalin2", tovalin2_dialogs, &icon};
-const ResourceModule tovalin4{"tovalin4", tovalin4_dialogs, &icon};
-const ResourceModule tovalin6{"tovalin6", tovalin6_dialogs, &icon};
+const ResourceModule tovalin{"tovalin", tovalin_dialogs, &icon, Keyboard<controls::tovalin>::tables,
+                             Keyboard<controls::tovalin>::help};
+const ResourceModule tovalin2{"tovalin2", tovalin2_dialogs, &icon, Keyboard<controls::tovalin2>::tables,
+                              Keyboard<controls::tovalin2>::help};
+const ResourceModule tovalin4{"tovalin4", tovalin4_dialogs, &icon, Keyboard<controls::tovalin4>::tables,
+                              Keyboard<controls::tovalin4>::help};
+const ResourceModule tovalin6{"tovalin6", tovalin6_dialogs, &icon, Keyboard<controls::tovalin6>::tables,
+                              Keyboard<controls::tovalin6>::help};
 
 }  // namespace resources

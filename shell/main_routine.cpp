@@ -1,7 +1,8 @@
 // The main routine shared by the four calculators: anchor block, queue, the
 // window class "Tovalin", the keypad from template 256 with its icon, the
 // message loop, and the tear-down in the reverse order. tovalin6 inserts its
-// console steps through the Program hooks.
+// console steps through the Program hooks. The keypad's keyboard is the
+// module's accelerator table, set on the frame, which destroys it with itself.
 //
 // Unlike the routine it is modelled on, a keypad that cannot be built is
 // reported in one line and ends the program with a failure status: a message
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/pm/backend.h"
+#include "platform/pm/keypad.h"
 #include "platform/pm/pm.h"
 #include "shell/program.h"
 
@@ -19,6 +21,9 @@ using namespace os2;
 
 constexpr ULONG keypad_template = 256;
 constexpr ULONG icon_resource = 256;
+// The keyboard: the keys of the keypad, and those that pasted text may type.
+constexpr ULONG keyboard_table = 256;
+constexpr ULONG paste_keys_table = 257;
 constexpr PCSZ calculator_class = "Tovalin";
 
 HWND the_frame = NULLHANDLE;
@@ -48,6 +53,8 @@ bool start_program(const Program& program, Session& session, std::string& error)
     return false;
   }
   the_frame = session.frame;
+  WinSetAccelTable(session.hab, WinLoadAccelTable(session.hab, 0, keyboard_table), session.frame);
+  pm::set_paste_keys(session.frame, WinLoadAccelTable(session.hab, 0, paste_keys_table));
   HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_resource);
   WinSendMsg(session.frame, WM_SETICON, reinterpret_cast<MPARAM>(icon), nullptr);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(session.frame, FID_CLIENT));
