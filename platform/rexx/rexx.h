@@ -6,8 +6,9 @@
 // interpreter (source_check.h), programs named by file found in the current
 // directory, result areas with room for the NUL the interpreter stores
 // (result_area.h), unknown function names that never start a shell command
-// and signal handlers that cannot end the program (thread_setup.h), and
-// RexxSetTrace / RexxResetTrace (trace.cpp).
+// and signal handlers that cannot end the program (thread_setup.h),
+// RexxSetTrace / RexxResetTrace (trace.cpp) and RexxSetHalt for another
+// thread's macro (halt.h).
 #pragma once
 
 #include "platform/os2/types.h"
@@ -102,6 +103,7 @@ inline constexpr APIRET RXAPI_OK = 0;
 // The program's own handlers for SIGHUP, SIGINT and SIGTERM stay in force on
 // every thread (the interpreter's are taken back as it starts on a thread), so
 // these signals do not halt a macro; they do what the program says.
+// RexxSetHalt halts one.
 //
 // Handlers called during a run may call RexxStart again on the same thread;
 // such a nested run should use a tokenized image, since a parse error in it
@@ -135,6 +137,15 @@ APIRET RexxVariablePool(PSHVBLOCK request);
 // its next (or waiting) pause answered "trace off". 1 for another process.
 APIRET RexxSetTrace(ULONG pid, ULONG tid);
 APIRET RexxResetTrace(ULONG pid, ULONG tid);
+
+// Halts the macro that thread `tid` of this process is running at its next
+// clause: the run ends as a failed one (HALT, RexxStart answers -4). A
+// clause that never ends is never halted. RXARI_NOT_FOUND for another
+// process, or when that thread runs no macro now: a halt never waits for a
+// later run. A SIGINT from outside still does what the program says.
+inline constexpr APIRET RXARI_OK = 0;
+inline constexpr APIRET RXARI_NOT_FOUND = 1;
+APIRET RexxSetHalt(ULONG pid, ULONG tid);
 
 PVOID RexxAllocateMemory(ULONG size);
 APIRET RexxFreeMemory(PVOID storage);

@@ -1,7 +1,8 @@
 // RexxStart over the interpreter's, with what the calculators need added:
 // the thread is prepared first (thread_setup.h); a source without a clause,
 // which would crash the interpreter, runs as a macro that returns no value;
-// and a program named by file is read here, from the current directory.
+// a program named by file is read here, from the current directory; and an
+// outermost run can be halted from another thread (halt.h).
 #include <sys/stat.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "platform/rexx/halt.h"
 #include "platform/rexx/regina.h"
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/source_check.h"
@@ -55,15 +57,8 @@ class RunOnThread {
   RunOnThread& operator=(const RunOnThread&) = delete;
 };
 
-}  // namespace
-
-namespace os2 {
-
-APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore, PCSZ environment,
+APIRET start_run(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore, PCSZ environment,
                  LONG call_type, PRXSYSEXIT exits, SHORT* return_code, PRXSTRING result) {
-  dos::park_if_suspended();
-  rexx::prepare_thread();
-  RunOnThread run;
   auto interpreter = [&](PRXSTRING pair) {
     return rexx::regina::start(argc, argv, program_name, pair, environment, call_type, exits, return_code, result);
   };
@@ -90,6 +85,21 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   RXSTRING pair[2] = {{source->size(), source->data()}, {0, nullptr}};
   const APIRET rc = interpreter(pair);
   if (pair[1].strptr != nullptr) rexx::regina::free_memory(pair[1].strptr);
+  return rc;
+}
+
+}  // namespace
+
+namespace os2 {
+
+APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore, PCSZ environment,
+                 LONG call_type, PRXSYSEXIT exits, SHORT* return_code, PRXSTRING result) {
+  dos::park_if_suspended();
+  rexx::prepare_thread();
+  RunOnThread run;
+  rexx::halt::Run haltable(t_depth == 1);
+  const APIRET rc = start_run(argc, argv, program_name, instore, environment, call_type, exits, return_code, result);
+  if (haltable.ended(rc)) rexx::renew_thread_interpreter();
   return rc;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dos/immortal.h"
+#include "platform/rexx/halt.h"
 #include "platform/rexx/regina.h"
 #include "platform/rexx/registrations.h"
 
@@ -43,6 +44,9 @@ void set_up_keeping_signals() {
   struct sigaction saved[std::size(kTakenSignals)];
   for (std::size_t i = 0; i < std::size(kTakenSignals); ++i) sigaction(kTakenSignals[i], nullptr, &saved[i]);
   regina::set_up_thread();
+  struct sigaction interpreter {};
+  sigaction(SIGINT, nullptr, &interpreter);
+  halt::keep_interpreter_handler(interpreter);
   for (std::size_t i = 0; i < std::size(kTakenSignals); ++i) sigaction(kTakenSignals[i], &saved[i], nullptr);
 }
 
@@ -79,6 +83,10 @@ void prepare_thread() {
 
 void run_ended_on_thread() {
   if (++t_runs < kRunsBetweenFreshInterpreters) return;
+  renew_thread_interpreter();
+}
+
+void renew_thread_interpreter() {
   t_runs = 0;
   regina::end_thread();
   registrations::forget_thread();
