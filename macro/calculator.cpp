@@ -4,6 +4,8 @@
 #include "macro/completion.h"
 #include "macro/dispatch.h"
 #include "macro/edit.h"
+#include "macro/halt.h"
+#include "macro/key_help.h"
 #include "macro/environment.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
@@ -34,6 +36,7 @@ void on_control(HWND window, USHORT id) {
 void on_initdlg(HWND window) {
   register_environment();
   for (int index = 0; index < macro_count; ++index) load_macro_image(index);
+  describe_macro_keys(window);
   clear_registers();
   subclass_keys(window);
   init_state();
@@ -44,8 +47,10 @@ void on_initdlg(HWND window) {
 
 // A run still in progress uses its image, the number check's, the registers
 // and the registrations: those are left to the end of the process, which is
-// near, rather than freed under it.
+// near, rather than freed under it. The run is asked to halt, so that it
+// ends soon if it can.
 void on_close(HWND window) {
+  halt_run(window);
   if (state.busy) DosSuspendThread(state.edit_thread);
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);
@@ -60,7 +65,10 @@ void on_close(HWND window) {
 MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_COMMAND:
-      on_command(window, SHORT1FROMMP(mp1));
+      on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2));
+      return nullptr;
+    case WM_TIMER:
+      on_halt_timer(window, SHORT1FROMMP(mp1));
       return nullptr;
     case WM_CLOSE:
       on_close(window);

@@ -6,6 +6,8 @@
 
 #include "macro/dispatch.h"
 #include "macro/edit.h"
+#include "macro/halt.h"
+#include "macro/key_help.h"
 #include "macro/state.h"
 #include "macro/variant.h"
 
@@ -20,6 +22,7 @@ namespace {
 void run_over(HWND calculator) {
   state.run_pending = false;
   reload_edited_macros();
+  describe_macro_keys(calculator);
   run_held_keys(calculator);
 }
 
@@ -30,18 +33,21 @@ void show_accumulator(HWND calculator) {
 
 }  // namespace
 
-void on_edit_done(HWND) {
+void on_edit_done(HWND calculator) {
   edit_done();
   // A run in progress may use the edited image: its reload waits for run_over.
   if (!state.run_pending) reload_edited_macros();
+  describe_macro_keys(calculator);
 }
 
 void on_memory_done(HWND calculator) {
+  halt_over(calculator);
   show_entry(calculator);
   run_over(calculator);
 }
 
 void on_operator_done(HWND calculator) {
+  halt_over(calculator);
   if (std::memcmp(state.accumulator_buffer, error_text, sizeof error_text) == 0) state.pending_operator = 0;
   show_accumulator(calculator);
   state.run_pending = false;
@@ -55,6 +61,7 @@ void on_operator_done(HWND calculator) {
 }
 
 void on_program_done(HWND calculator) {
+  halt_over(calculator);
   show_accumulator(calculator);
   run_over(calculator);
 }

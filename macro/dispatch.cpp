@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "macro/halt.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/runner.h"
@@ -67,8 +68,9 @@ constexpr KeyHandler key_handlers[] = {
     memory_key,    // memory
     clear_key,     // clear
     precision_key, // precision
+    no_action,     // halt: only a run in progress is halted (halt.h)
 };
-static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::precision) + 1);
+static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::halt) + 1);
 
 void queue_memory_run() {
   const KeySpec* key = key_of(state.memory_key);
@@ -95,7 +97,9 @@ void select_register(const KeySpec* key) {
 
 }  // namespace
 
-void on_command(HWND calculator, USHORT key) {
+// A halt goes first: it frees the keypad even while an edit is open.
+void on_command(HWND calculator, USHORT key, USHORT source) {
+  if (halts_run(key_of(key), source)) return halt_run(calculator);
   if (state.busy) return alarm();
   if (state.run_pending) {
     if (!hold_key(key)) alarm();

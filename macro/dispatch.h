@@ -8,8 +8,9 @@
 
 namespace macro {
 
-// WM_COMMAND: refused during an edit, held back during a run, else dispatched.
-void on_command(os2::HWND calculator, os2::USHORT key);
+// WM_COMMAND: refused during an edit, held back during a run, else
+// dispatched; `source` is the command's (CMDSRC_*): Escape halts a run.
+void on_command(os2::HWND calculator, os2::USHORT key, os2::USHORT source);
 void dispatch_key(os2::HWND calculator, os2::USHORT key);
 // '=', the arithmetic operators and the program keys.
 void press_operator(const KeySpec& key);

@@ -26,6 +26,7 @@ enum class KeyClass : unsigned char {
   memory,
   clear,
   precision,  // P
+  halt,       // H (tovalin6): halts the macro that runs; nothing otherwise
 };
 
 inline constexpr int no_macro = -1;

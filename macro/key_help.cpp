@@ -1,0 +1,85 @@
+// Macro keys' tooltips from the macro images' sources. The description of
+// each image is kept, so a call after every run costs only comparisons.
+#include "macro/key_help.h"
+
+#include <array>
+
+#include "macro/layout.h"
+#include "macro/macro_table.h"
+#include "macro/variant.h"
+#include "platform/pm/keypad.h"
+
+namespace macro {
+
+using namespace os2;
+
+namespace {
+
+struct Described {
+  HWND calculator = 0;
+  std::array<std::string, macro_count> text;
+};
+Described described;
+
+constexpr std::string_view blanks = " \t\r\n";
+
+std::string_view trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The comment's text from `at` (just after "/*") to its end or the end.
+std::string_view comment_text(std::string_view source, std::size_t at) {
+  const std::size_t end = source.find("*/", at);
+  return source.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+std::string description(int index) {
+  const MacroImage& image = macro_images[index];
+  const std::string name = macro_names[index];
+  switch (image.state) {
+    case ImageState::missing: return name + " is missing or cannot be read: this key gives Error.";
+    case ImageState::broken: return name + " has a REXX error: this key gives Error.";
+    default: break;
+  }
+  const std::string header = header_line({image.instore[0].strptr, image.instore[0].strlength});
+  return header.empty() ? "Runs " + name + "." : header;
+}
+
+}  // namespace
+
+std::string header_line(std::string_view source) {
+  if (source.starts_with("#!")) {
+    const std::size_t end = source.find('\n');
+    source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
+  }
+  const std::size_t start = source.find_first_not_of(blanks);
+  if (start == std::string_view::npos || source.substr(start, 2) != "/*") return {};
+  std::string_view comment = comment_text(source, start + 2);
+  while (!comment.empty()) {
+    const std::size_t end = comment.find('\n');
+    std::string_view line = trim(comment.substr(0, end));
+    if (line.starts_with('*')) line = trim(line.substr(1));
+    if (!line.empty()) return std::string(line);
+    if (end == std::string_view::npos) break;
+    comment.remove_prefix(end + 1);
+  }
+  return {};
+}
+
+void describe_macro_keys(HWND calculator) {
+  if (described.calculator != calculator) described = Described{calculator, {}};
+  std::array<bool, macro_count> changed{};
+  for (int index = 0; index < macro_count; ++index) {
+    std::string text = description(index);
+    changed[index] = text != described.text[index];
+    if (changed[index]) described.text[index] = std::move(text);
+  }
+  for (const KeySpec& key : variant().layout->keys) {
+    if (key.macro == no_macro || !changed[key.macro]) continue;
+    pm::describe_control(WinWindowFromID(calculator, key.id), described.text[key.macro]);
+  }
+}
+
+}  // namespace macro

@@ -1,0 +1,26 @@
+// The tooltips of the keys that run macros: each says what its macro's
+// header says, the first line of the macro's first comment, so a user who
+// rewrites a macro sees their own description; the shortcut comes from the
+// program's resources (pm::describe_control). A key whose macro could not be
+// read or tokenized says so instead.
+//
+// Main thread. Not here: the fixed tooltips of the other keys (resources/).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/pm/pm.h"
+
+namespace macro {
+
+// The first line of the source's first comment, trimmed, without "/*" and a
+// closing "*/"; a blank first line gives the next one with text, without its
+// leading "*". Empty when the source does not start with a comment.
+std::string header_line(std::string_view source);
+
+// Sets the tooltip of every key whose macro was read again since the last
+// call (all of them the first time for this keypad).
+void describe_macro_keys(os2::HWND calculator);
+
+}  // namespace macro
