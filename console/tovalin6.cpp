@@ -1,6 +1,9 @@
-// tovalin6's keys: the macro core's classes with tovalin6's ids. P5 to P8 and
-// H have no action and no macro; P5 to P8 are subclassed like the other
-// program keys, so a right click on one during an edit is refused alike.
+// tovalin6's keys: the macro core's classes with tovalin6's ids. P5 to P8
+// have no action and no macro; P5 to P8 are subclassed like the other
+// program keys, so a right click on one during an edit is refused alike. H
+// halts the macro that runs and does nothing otherwise.
+#include <cstdio>
+
 #include "console/exits.h"
 #include "console/notices.h"
 #include "console/programs.h"
@@ -8,6 +11,7 @@
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
 #include "macro/layout.h"
+#include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
 
 namespace console {
@@ -19,7 +23,7 @@ using macro::no_macro;
 using K = macro::KeyClass;
 
 constexpr KeySpec tovalin6_own_keys[] = {
-    {275, K::none, no_macro, false},         // H
+    {275, K::halt, no_macro, false},         // H
     {375, K::operator_key, 0, true},         {376, K::operator_key, 1, true},
     {377, K::operator_key, 2, true},         {378, K::operator_key, 3, true},
     {379, K::operator_key, 4, true},         {380, K::operator_key, 5, true},
@@ -35,10 +39,15 @@ constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);
 
 constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, 274, trace_switch_id};
 
+// The program's own lines go where the user reads the macros' output.
+void say_in_console(const char* line) {
+  if (!rexxio::say(line)) std::fprintf(stderr, "tovalin6: %s\n", line);
+}
+
 }  // namespace
 
 const macro::Variant tovalin6_variant{
-    "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace};
+    "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace, say_in_console};
 
 const shell::Program tovalin6_program{"tovalin6",        &resources::tovalin6, macro::CALCULATOR,
                                       before_initialize, after_queue,          after_loop};

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/pm/pm.h"
 
@@ -51,6 +52,10 @@ inline constexpr os2::USHORT input_id = 2;
 // and each read takes a line from `in` (an empty one once `in` has ended)
 // instead of waiting for the user. nullptr for both: back to the window.
 void use_stream_console(std::FILE* out, std::FILE* in);
+
+// Any thread: a line of the program's own (not a macro's), shown like the
+// macros' output; false when there is no console to show it.
+bool say(std::string_view line);
 
 // True while a read waits for the user's line with nothing else to end it
 // (for the tests, which answer it as the user would).
