@@ -112,6 +112,8 @@ void macro_runner(ULONG event) {
 
 TID runner_thread_id() { return runner_tid; }
 
+const RunRequest& run_request() { return request; }
+
 LONG run_macro_sync(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* result) {
   const RXSTRING arguments[2] = {argument1, argument2 != nullptr ? *argument2 : RXSTRING{0, nullptr}};
   return start(macro, argument2 != nullptr ? 2 : 1, arguments, nullptr, result);

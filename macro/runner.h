@@ -34,6 +34,9 @@ os2::APIRET queue_run(int macro, const os2::RXSTRING& argument1, const os2::RXST
 void start_runner();
 void macro_runner(os2::ULONG event);
 os2::TID runner_thread_id();
+// The request as it stands, for checks: read it on the main thread, or on the
+// runner between its run hooks.
+const RunRequest& run_request();
 
 // Runs on the calling thread. A macro that is not ready answers -1 without
 // reaching the interpreter. `result`, when given, is left as the interpreter
