@@ -1,0 +1,265 @@
+// In-process figures for tovalin4's keys on the headless backend: what one
+// operator key costs over a bare run of its macro, how much a tokenized image
+// saves over running the file by name (as tovalin2 does), how the cost grows
+// with the macro's size and with occupied registers, and how resident memory
+// grows over 100,000 keys. Google Benchmark times each case; the figures are
+// printed as "name: value" lines on standard output, the benchmark's own
+// table on standard error.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "macro/macro_table.h"
+#include "macro/programs.h"
+#include "macro/registers.h"
+#include "platform/dos/dos.h"
+#include "platform/pm/backend.h"
+#include "platform/pm/headless.h"
+#include "platform/pm/pm.h"
+#include "shell/program.h"
+
+namespace {
+
+using namespace os2;
+namespace fs = std::filesystem;
+
+constexpr USHORT key_0 = 257, key_1 = 258, key_x = 275, key_ms = 288;
+constexpr int multiply_macro = 0;
+
+// The shipped macros in a folder of their own, current while it lives.
+class MacroFolder {
+ public:
+  MacroFolder() {
+    std::string name = (fs::temp_directory_path() / "tovalin-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) std::abort();
+    path_ = name;
+    for (const auto& file : fs::directory_iterator(fs::path(TOVALIN_SOURCE_DIR) / "macros"))
+      fs::copy_file(file.path(), path_ / file.path().filename());
+    fs::current_path(path_);
+  }
+  ~MacroFolder() {
+    fs::current_path(fs::temp_directory_path());
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string read(const std::string& file) const {
+    std::ifstream in(path_ / file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  void write(const std::string& file, const std::string& text) const {
+    std::ofstream(path_ / file, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// tovalin4 as the key driver runs it.
+class Keypad {
+ public:
+  Keypad() {
+    pm::use_backend(pm::make_headless_backend());
+    std::string error;
+    if (!shell::start_program(macro::tovalin4_program, session_, error)) {
+      std::fprintf(stderr, "bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+    client_ = WinWindowFromID(session_.frame, FID_CLIENT);
+    settle();
+  }
+  ~Keypad() {
+    pm::input_close(session_.frame);
+    while (pm::run_until_idle(session_.hab)) {
+    }
+    shell::end_program(macro::tovalin4_program, session_);
+  }
+  void click(USHORT id) { pm::click(WinWindowFromID(client_, id), 1); }
+  void settle() { pm::run_until_idle(session_.hab); }
+  void press(USHORT id) {
+    click(id);
+    settle();
+  }
+  std::string display() const { return pm::text(WinWindowFromID(client_, 267)); }
+
+ private:
+  shell::Session session_;
+  HWND client_ = 0;
+};
+
+MacroFolder* folder;
+Keypad* keypad;
+
+// "1 x": from here on every "x" runs MULTIPLY.CAL on 1 and 1 and shows 1.
+void ready_for_x() {
+  keypad->press(269);  // C
+  keypad->press(key_1);
+  keypad->press(key_x);
+  keypad->press(key_x);
+}
+
+// The same tokenized image and arguments as the "x" key, on this thread.
+void bare_run(benchmark::State& st) {
+  char one[] = "1";
+  char buffer[24];
+  for (auto _ : st) {
+    RXSTRING arguments[2] = {{1, one}, {1, one}};
+    RXSTRING result{21, buffer};
+    SHORT rc = 0;
+    RexxStart(2, arguments, "MULTIPLY.CAL", macro::macro_images[multiply_macro].instore, "Calculator",
+              RXFUNCTION, nullptr, &rc, &result);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+// How tovalin2 runs its programs: by file name, read and parsed every time.
+void run_by_name(benchmark::State& st) {
+  char one[] = "1";
+  char buffer[24];
+  for (auto _ : st) {
+    RXSTRING arguments[2] = {{1, one}, {1, one}};
+    RXSTRING result{21, buffer};
+    SHORT rc = 0;
+    RexxStart(2, arguments, "MULTIPLY.CAL", nullptr, "Calculator", RXFUNCTION, nullptr, &rc, &result);
+    if (result.strptr != buffer && result.strptr != nullptr) RexxFreeMemory(result.strptr);
+  }
+}
+
+// Click, WM_COMMAND, queue_run, the runner waking, RexxStart from the image,
+// the completion message and the display text set.
+void operator_key(benchmark::State& st) {
+  ready_for_x();
+  for (auto _ : st) keypad->press(key_x);
+  if (keypad->display() != "1") st.SkipWithError(("display shows " + keypad->display()).c_str());
+}
+
+// MULTIPLY.CAL with `lines` lines of code after it that never run: the
+// interpreter restores the whole image for every run.
+void operator_key_macro_size(benchmark::State& st) {
+  const std::string original = folder->read("MULTIPLY.CAL");
+  std::string padded = original + "\nUnused: procedure\n";
+  for (int i = 0; i < st.range(0); ++i) padded += "  n = n * 2 + " + std::to_string(i) + "\n";
+  padded += "  return n\n";
+  folder->write("MULTIPLY.CAL", padded);
+  macro::load_macro_image(multiply_macro);
+  operator_key(st);
+  st.counters["source_kb"] = static_cast<double>(padded.size()) / 1024;
+  folder->write("MULTIPLY.CAL", original);
+  macro::load_macro_image(multiply_macro);
+}
+
+// "MS 0 1" with `occupied` of the 50 registers holding a number: the SET
+// command and its nested number check.
+void memory_key_registers(benchmark::State& st) {
+  macro::clear_registers();
+  for (long n = 1; n <= st.range(0); ++n) macro::store_register(n, "1234.5678");
+  ready_for_x();
+  for (auto _ : st) {
+    keypad->click(key_ms);
+    keypad->click(key_0);
+    keypad->click(key_1);
+    keypad->settle();
+  }
+  macro::clear_registers();
+}
+
+long resident_kb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Resident memory before and after 100,000 operator keys, after a warm-up
+// that lets the allocators reach their working size.
+// The same for 100,000 bare runs of the macro: what the interpreter keeps.
+double rss_growth_per_100k_runs_mb() {
+  char one[] = "1";
+  char buffer[24];
+  auto run = [&] {
+    RXSTRING arguments[2] = {{1, one}, {1, one}};
+    RXSTRING result{21, buffer};
+    SHORT rc = 0;
+    RexxStart(2, arguments, "MULTIPLY.CAL", macro::macro_images[multiply_macro].instore, "Calculator",
+              RXFUNCTION, nullptr, &rc, &result);
+  };
+  for (int i = 0; i < 2000; ++i) run();
+  const long before = resident_kb();
+  for (int i = 0; i < 100000; ++i) run();
+  return static_cast<double>(resident_kb() - before) / 1024;
+}
+
+double rss_growth_per_100k_keys_mb() {
+  ready_for_x();
+  for (int i = 0; i < 2000; ++i) keypad->press(key_x);
+  const long before = resident_kb();
+  for (int i = 0; i < 100000; ++i) keypad->press(key_x);
+  return static_cast<double>(resident_kb() - before) / 1024;
+}
+
+// Keeps each case's time per iteration in microseconds, by name.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> us;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred) us[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void print(const char* name, double value) { std::printf("%s: %.2f\n", name, value); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  MacroFolder macros;
+  folder = &macros;
+  int status = 0;
+  {
+    Keypad pad;
+    keypad = &pad;
+    benchmark::RegisterBenchmark("bare_rexxstart", bare_run)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("run_by_name", run_by_name)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("operator_key", operator_key)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("operator_key_lines", operator_key_macro_size)
+        ->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("memory_key_registers", memory_key_registers)
+        ->Arg(0)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    collector.SetOutputStream(&std::cerr);
+    collector.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    const auto& us = collector.us;
+    auto time = [&](const std::string& name) {
+      const auto it = us.find(name);
+      if (it == us.end()) status = 1;
+      return it != us.end() ? it->second : 0.0;
+    };
+    for (const int lines : {0, 100, 1000, 10000})
+      std::printf("operator_key_us_macro_lines_%d: %.2f\n", lines,
+                  time("operator_key_lines/" + std::to_string(lines)));
+    for (const int occupied : {0, 25, 50})
+      std::printf("memory_key_us_registers_%d: %.2f\n", occupied,
+                  time("memory_key_registers/" + std::to_string(occupied)));
+    const double bare = time("bare_rexxstart"), key = time("operator_key"), by_name = time("run_by_name");
+    print("bare_rexxstart_us", bare);
+    print("operator_key_us", key);
+    print("run_by_name_us", by_name);
+    print("rss_growth_per_100k_bare_runs_mb", rss_growth_per_100k_runs_mb());
+    print("key_overhead_ratio", bare > 0 ? key / bare : 0);
+    print("macro_image_speedup", bare > 0 ? by_name / bare : 0);
+    print("rss_growth_per_100k_keys_mb", rss_growth_per_100k_keys_mb());
+  }
+  return status;
+}
