@@ -3,7 +3,6 @@
 // and every other key goes on working.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,10 +42,9 @@ class Files : public testing::TestWithParam<Unusable> {};
 
 TEST_P(Files, AnUnusableMacroIsNamedAndOnlyItsKeyFails) {
   const Unusable& u = GetParam();
-  if (std::string(u.name) == "unreadable" && geteuid() == 0) GTEST_SKIP() << "root reads any file";
   Folder folder;
   u.make(folder);
-  const Driven run = drive(folder, "2 + 3 = 4 - 1 = 6 x 7 =");
+  const Driven run = drive(folder, "2 + 3 = 4 - 1 = 6 x 7 =", {}, true);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.displays, "0 2 2 3 Error 4 4 1 3 6 6 7 42");
   if (u.message != nullptr) {

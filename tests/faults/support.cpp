@@ -83,10 +83,16 @@ std::string displays_of(const std::string& text) {
 
 }  // namespace
 
-Driven drive(const Folder& folder, std::string_view keys, const std::vector<std::string>& settings) {
+Driven drive(const Folder& folder, std::string_view keys, const std::vector<std::string>& settings,
+             bool unprivileged) {
   // The timeout program ends a hung driver, so that a hang fails the test
   // instead of stopping the whole test run.
-  std::vector<std::string> words{"timeout", "-s", "KILL", "120", driver(), "tovalin4"};
+  std::vector<std::string> words{"timeout", "-s", "KILL", "120"};
+  if (unprivileged && geteuid() == 0) {
+    fs::permissions(folder.path(), fs::perms::all);
+    words.insert(words.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  words.insert(words.end(), {driver(), "tovalin4"});
   std::istringstream labels{std::string(keys)};
   for (std::string label; labels >> label;) words.push_back(label);
   std::vector<char*> argv;

@@ -40,9 +40,12 @@ struct Driven {
 };
 
 // Runs the key driver (TOVALIN_KEYS) with tovalin4 and the keys in `folder`,
-// with the environment variables `settings` ("NAME=value") added. A run that
-// has not ended after two minutes counts as hung and is killed.
-Driven drive(const Folder& folder, std::string_view keys, const std::vector<std::string>& settings = {});
+// with the environment variables `settings` ("NAME=value") added; as the
+// user nobody when `unprivileged` and this process is root, for whom every
+// file is readable. A run that has not ended after two minutes counts as
+// hung and is killed.
+Driven drive(const Folder& folder, std::string_view keys, const std::vector<std::string>& settings = {},
+             bool unprivileged = false);
 // The lines of `errors` that contain `text`.
 int lines_with(const std::vector<std::string>& errors, std::string_view text);
 
