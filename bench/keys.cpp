@@ -9,12 +9,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "macro/macro_table.h"
@@ -170,6 +173,43 @@ void memory_key_registers(benchmark::State& st) {
   macro::clear_registers();
 }
 
+// Two wake-ups, to a worker thread and back, through a mutex and a condition
+// variable: the least that handing a key to the runner and its result back
+// can cost on this machine, whatever the program does.
+void thread_round_trip(benchmark::State& st) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool worker_turn = false, stop = false;
+  std::thread worker([&] {
+    std::unique_lock held(lock);
+    for (;;) {
+      changed.wait(held, [&] { return worker_turn || stop; });
+      if (stop) return;
+      worker_turn = false;
+      changed.notify_all();
+    }
+  });
+  for (auto _ : st) {
+    std::unique_lock held(lock);
+    worker_turn = true;
+    changed.notify_all();
+    changed.wait(held, [&] { return !worker_turn; });
+  }
+  {
+    std::lock_guard held(lock);
+    stop = true;
+  }
+  changed.notify_all();
+  worker.join();
+}
+
+// What the keypad's set-up spends on reading and tokenizing the 17 macros
+// before its first draw.
+void load_macro_images(benchmark::State& st) {
+  for (auto _ : st)
+    for (int index = 0; index < macro::macro_count; ++index) macro::load_macro_image(index);
+}
+
 long resident_kb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -229,6 +269,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("bare_rexxstart", bare_run)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("run_by_name", run_by_name)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("operator_key", operator_key)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("thread_round_trip", thread_round_trip)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("load_macro_images", load_macro_images)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("operator_key_lines", operator_key_macro_size)
         ->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memory_key_registers", memory_key_registers)
@@ -256,6 +298,8 @@ int main(int argc, char** argv) {
     print("bare_rexxstart_us", bare);
     print("operator_key_us", key);
     print("run_by_name_us", by_name);
+    print("thread_round_trip_us", time("thread_round_trip"));
+    print("load_17_macro_images_ms", time("load_macro_images") / 1000);
     print("rss_growth_per_100k_bare_runs_mb", rss_growth_per_100k_runs_mb());
     print("key_overhead_ratio", bare > 0 ? key / bare : 0);
     print("macro_image_speedup", bare > 0 ? by_name / bare : 0);

@@ -4,6 +4,7 @@
 //   key to screen: from the XTest click on "=" (after 2 + 3) until the
 //     display field has been redrawn;
 //   peak resident memory after 1,000 keys.
+// Medians of 11 start-ups and of 600 sums in three processes each.
 // Everything waits on events, never on a timer: the new top-level window
 // arrives as a MapRequest on the root, and every drawing into it as a
 // DamageNotify with the rectangle drawn (XDamage, raw rectangles). A program
@@ -238,50 +239,50 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-struct Figures {
-  double startup_us;
-  double key_us;
-  long rss_kb;
-};
-
 constexpr int launches = 11;
+constexpr int rounds = 3;
 constexpr int cycles = 200;  // "2 + 3 = C": 1,000 keys
 
-// One program: start-ups, then in the last one 200 sums timed at "=".
-Figures measure(const std::string& path, const std::string& dir) {
-  std::vector<double> startups;
-  Figures f{};
-  for (int i = 0; i < launches; ++i) {
-    Program p;
-    const Clock::time_point start = launch(p, path, dir);
-    startups.push_back(microseconds(first_draw(p) - start));
-    if (i + 1 < launches) {
-      end(p);
-      continue;
-    }
-    read_geometry(p);
-    std::vector<double> keys;
-    for (int c = 0; c < cycles; ++c) {
-      // Each key but "+" changes what the display shows, so each is redrawn.
-      for (const char* key : {"2", "+", "3"}) {
-        click(p, key);
-        if (key[0] != '+') display_redrawn(p);
-      }
-      const Clock::time_point at = Clock::now();
-      click(p, "=");
-      display_redrawn(p);
-      keys.push_back(microseconds(Clock::now() - at));
-      click(p, "C");
-      display_redrawn(p);
-      drain_stderr(p);
-    }
-    f.key_us = median(keys);
-    f.rss_kb = peak_rss_kb(p.pid);
-    end(p);
-  }
-  f.startup_us = median(startups);
-  return f;
+// The start-up time of one launch; the program is ended again.
+double startup_us(const std::string& path, const std::string& dir) {
+  Program p;
+  const Clock::time_point start = launch(p, path, dir);
+  const double us = microseconds(first_draw(p) - start);
+  end(p);
+  return us;
 }
+
+// 200 sums in a fresh process, each timed from the click on "=" to the
+// display's redraw; the times are added to `times`. Gives the peak resident
+// memory after those 1,000 keys.
+long sums(const std::string& path, const std::string& dir, std::vector<double>& times) {
+  Program p;
+  launch(p, path, dir);
+  first_draw(p);
+  read_geometry(p);
+  for (int c = 0; c < cycles; ++c) {
+    // Each key but "+" changes what the display shows, so each is redrawn.
+    for (const char* key : {"2", "+", "3"}) {
+      click(p, key);
+      if (key[0] != '+') display_redrawn(p);
+    }
+    const Clock::time_point at = Clock::now();
+    click(p, "=");
+    display_redrawn(p);
+    times.push_back(microseconds(Clock::now() - at));
+    click(p, "C");
+    display_redrawn(p);
+    drain_stderr(p);
+  }
+  const long rss = peak_rss_kb(p.pid);
+  end(p);
+  return rss;
+}
+
+struct Figures {
+  std::vector<double> startups, keys;
+  long rss_kb = 0;
+};
 
 }  // namespace
 
@@ -299,8 +300,19 @@ int main(int argc, char** argv) {
     std::free(full);
     return result;
   };
-  const Figures floor = measure(absolute(argv[2]), argv[3]);
-  const Figures tovalin4 = measure(absolute(argv[1]), argv[3]);
+  // The two take turns, so that a change in the machine's load meets both.
+  const std::string programs[2] = {absolute(argv[2]), absolute(argv[1])};
+  Figures figures[2];
+  for (int i = 0; i < launches; ++i)
+    for (int k = 0; k < 2; ++k) figures[k].startups.push_back(startup_us(programs[k], argv[3]));
+  for (int i = 0; i < rounds; ++i)
+    for (int k = 0; k < 2; ++k)
+      figures[k].rss_kb = std::max(figures[k].rss_kb, sums(programs[k], argv[3], figures[k].keys));
+  struct {
+    double startup_us, key_us;
+    long rss_kb;
+  } floor{median(figures[0].startups), median(figures[0].keys), figures[0].rss_kb},
+      tovalin4{median(figures[1].startups), median(figures[1].keys), figures[1].rss_kb};
   std::printf("startup_ms_floor: %.2f\n", floor.startup_us / 1000);
   std::printf("startup_ms_tovalin4: %.2f\n", tovalin4.startup_us / 1000);
   std::printf("key_to_screen_us_floor: %.1f\n", floor.key_us);
