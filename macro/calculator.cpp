@@ -50,7 +50,7 @@ void on_initdlg(HWND window) {
 // near, rather than freed under it. The run is asked to halt, so that it
 // ends soon if it can.
 void on_close(HWND window) {
-  halt_run(window);
+  halt_for_close();
   if (state.busy) DosSuspendThread(state.edit_thread);
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);

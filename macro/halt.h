@@ -25,6 +25,10 @@ inline constexpr const char* unhaltable_notice =
 // CMDSRC_ACCELERATOR), halts it. True when the key was taken so.
 bool halts_run(const KeySpec* key, os2::USHORT source);
 void halt_run(os2::HWND calculator);
+// WM_CLOSE: the window goes, and with it the timers that would try again,
+// so the halt is tried for a moment here (a run queued just now may not
+// have reached the interpreter yet).
+void halt_for_close();
 void on_halt_timer(os2::HWND calculator, os2::USHORT timer);
 // A run's completion has come: whatever was halted has ended.
 void halt_over(os2::HWND calculator);

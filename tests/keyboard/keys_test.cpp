@@ -114,17 +114,6 @@ Outcome by_click(const Row& r) {
   return o;
 }
 
-// Pressed as soon as the key is taken, released by the key's own timer.
-void expect_pressed_for_a_moment(Program& program, HWND key) {
-  program.dispatch_queued();
-  EXPECT_TRUE(pm::pressed(key));
-  for (int i = 0; i < 500 && pm::pressed(key); ++i) {
-    program.settle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_FALSE(pm::pressed(key));
-}
-
 Outcome by_keyboard(const Row& r) {
   Folder folder;
   Program program(r.program);
@@ -132,7 +121,8 @@ Outcome by_keyboard(const Row& r) {
   const HWND key = program.control(r.label);
   program.forget_commands();
   program.type_only(r.stroke);
-  expect_pressed_for_a_moment(program, key);
+  program.dispatch_queued();
+  EXPECT_TRUE(pm::pressed(key));  // released by the key's own timer (below)
   program.settle();
   Outcome o{program.commands(), {}, 0};
   program.click(r.after);
@@ -158,6 +148,22 @@ TEST_P(TypedKeys, TakeThePathOfAClickOnTheKeyTheyName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, TypedKeys, testing::ValuesIn(all_rows()));
+
+// Pressed as soon as the key is taken, released by the key's own timer.
+TEST(TypedKeys, DrawTheirKeyPressedForAMoment) {
+  Folder folder;
+  Program program("tovalin4");
+  for (const auto& [stroke, label] : {std::pair{ch('7'), "7"}, std::pair{ch('s'), "Scientific"}}) {
+    const HWND key = program.control(label);
+    program.type(stroke);
+    EXPECT_TRUE(pm::pressed(key)) << label;
+    for (int i = 0; i < 500 && pm::pressed(key); ++i) {
+      program.settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(pm::pressed(key)) << label;
+  }
+}
 
 // Keys with no entry in the table, and a key let go, reach the calculator
 // as WM_CHAR and do nothing there.

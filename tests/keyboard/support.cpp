@@ -37,7 +37,7 @@ const shell::Program& program_named(std::string_view name) {
   return console::tovalin6_program;
 }
 
-Folder::Folder(const std::vector<std::pair<std::string, std::string>>& files) : WorkFolder("tovalin-keyboard") {
+Folder::Folder(const Files& files) : WorkFolder("tovalin-keyboard") {
   for (const auto& entry : std::filesystem::directory_iterator(TOVALIN_SOURCE_DIR "/macros"))
     std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
   for (const auto& [name, text] : files) write(name, text);

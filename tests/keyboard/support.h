@@ -40,10 +40,12 @@ inline void PrintTo(const Command& c, std::ostream* out) {
 
 const shell::Program& program_named(std::string_view name);
 
-// The shipped macros and programs, with `files` ({name, text}) written over them.
+using Files = std::vector<std::pair<std::string, std::string>>;  // name, text
+
+// The shipped macros and programs, with `files` written over them.
 class Folder : public test_support::WorkFolder {
  public:
-  explicit Folder(const std::vector<std::pair<std::string, std::string>>& files = {});
+  explicit Folder(const Files& files = {});
 };
 
 class Program {
