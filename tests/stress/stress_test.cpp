@@ -208,7 +208,7 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
   auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
   auto any_key = [&] { return keys[random() % keys.size()]; };
   unsigned long clicks = 0;
-  for (unsigned long sequence = 0; sequence < sequences && !HasFatalFailure(); ++sequence) {
+  for (unsigned long sequence = 0; sequence < sequences && !HasFailure(); ++sequence) {
     const int length = 1 + static_cast<int>(random() % 12);
     for (int k = 0; k < length; ++k) {
       // A burst: several keys clicked before the first one's run has ended.
@@ -240,7 +240,11 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
     EXPECT_EQ(watch.changed, 0) << "a run's request changed while it ran";
     EXPECT_GT(watch.runs, 0);
   }
-  std::printf("stress %s: %lu clicks, %d macro runs\n", c.name, clicks, watch.runs.load());
+  if (c.variant != nullptr) {
+    std::printf("stress %s: %lu clicks, %d macro runs\n", c.name, clicks, watch.runs.load());
+  } else {
+    std::printf("stress %s: %lu clicks\n", c.name, clicks);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Stress,
