@@ -30,17 +30,20 @@ near() { [ $(($1 - $2)) -le 2 ] && [ $(($2 - $1)) -le 2 ]; }
 near "$X" $((100 * width / 108)) || e2e_fail "frame left edge at $X"
 near "$bottom" $((40 * height / 122)) || e2e_fail "frame bottom edge at $bottom"
 
-# After start the keyboard goes to the calculator window, not to the display,
-# also once the window gets the input focus as a window manager would give it.
+# After start the keyboard goes to the keypad, not to the display, also once
+# the window gets the input focus as a window manager would give it: a typed
+# 9 is the key 9.
 read -r _ dx dy dw dh < <(e2e_control entry_field 0)
 e2e_xdotool windowfocus --sync "$e2e_window"
 e2e_xdotool mousemove --window "$e2e_window" $((dx / 2)) $((dy + dh / 2)) type 9
-e2e_expect_display 0
+e2e_expect_display 9
 
-# Escape is no close request.
+# Escape is no close request (reading the display left the keyboard there).
 e2e_xdotool key Escape
 sleep 0.2
 e2e_running || e2e_fail "Escape closed the window"
+e2e_click C
+e2e_expect_display 0
 
 for key in 1 2 + 3 Enter; do e2e_click "$key"; done
 e2e_expect_display 15
