@@ -1,8 +1,9 @@
-// DosExecPgm, synchronous only: posix_spawnp and waitpid with an argument
+// DosExecPgm, synchronous only: posix_spawn and waitpid with an argument
 // vector, so no shell ever sees a name. The argument block is
 // "name\0argument string\0\0" and the argument string reaches the program as
 // one argument. "E.EXE" is the user's editor (editor_command.h).
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,7 +86,36 @@ struct SpawnAttributes {
 
 inline constexpr ULONG kEnded = 0, kKilled = 1, kNotStarted = 2;
 
-// Runs `path` (looked up on PATH) with `argv` and waits for it. 0, or the
+bool is_executable_file(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Finds `name` as posix_spawnp would (a name with a slash as it is, else along
+// PATH), but beforehand: where the spawn is emulated by a full fork, as under
+// valgrind, a program that cannot be found would otherwise only show as an
+// exit status of 127. Gives the path, or empty with `error` set.
+std::string find_program(const std::string& name, int& error) {
+  error = ENOENT;
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) {
+    if (is_executable_file(name)) return name;
+    error = access(name.c_str(), F_OK) == 0 ? EACCES : ENOENT;
+    return {};
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (is_executable_file(candidate)) return candidate;
+    if (colon == std::string_view::npos) return {};
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+// Runs `path` (looked up on PATH like posix_spawnp) with `argv` and waits for it. 0, or the
 // errno that kept it from starting.
 int run(PCSZ path, std::vector<std::string>& argv, PCSZ environment, RESULTCODES& results) {
   auto args = pointers_to(argv);
@@ -95,11 +125,17 @@ int run(PCSZ path, std::vector<std::string>& argv, PCSZ environment, RESULTCODES
     env_strings = environment_strings(environment);
     env = pointers_to(env_strings);
   }
+  int error = 0;
+  const std::string program = find_program(path, error);
+  if (program.empty()) {
+    results = {kNotStarted, static_cast<ULONG>(error)};
+    return error;
+  }
   SpawnAttributes spawn;
   dos::detail::BlockingCall blocking;  // parks here afterwards if suspended meanwhile
   pid_t child = 0;
-  const int error = posix_spawnp(&child, path, nullptr, &spawn.attributes, args.data(),
-                                 environment != nullptr ? env.data() : environ);
+  error = posix_spawn(&child, program.c_str(), nullptr, &spawn.attributes, args.data(),
+                      environment != nullptr ? env.data() : environ);
   if (error != 0) {
     results = {kNotStarted, static_cast<ULONG>(error)};
     return error;
