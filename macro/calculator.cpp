@@ -47,10 +47,8 @@ void on_initdlg(HWND window) {
 
 // A run still in progress uses its image, the number check's, the registers
 // and the registrations: those are left to the end of the process, which is
-// near, rather than freed under it. The run is asked to halt, so that it
-// ends soon if it can.
+// near, rather than freed under it.
 void on_close(HWND window) {
-  halt_for_close();
   if (state.busy) DosSuspendThread(state.edit_thread);
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);

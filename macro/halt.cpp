@@ -21,7 +21,6 @@ namespace {
 
 constexpr ULONG retry_ms = 10;
 constexpr ULONG notice_ms = 2000;
-constexpr int close_attempts = 100;  // about 0.1 s
 
 struct Halt {
   HWND calculator = 0;   // whose run: a keypad made later starts afresh
@@ -60,14 +59,6 @@ void halt_run(HWND calculator) {
   if (!halt.asked) WinStartTimer(0, calculator, halt_notice_timer, notice_ms);
   halt.asked = true;
   try_halt(calculator);
-}
-
-void halt_for_close() {
-  if (!state.run_pending) return;
-  for (int attempt = 0; attempt < close_attempts; ++attempt) {
-    if (RexxSetHalt(process_id(), runner_thread_id()) == RXARI_OK) return;
-    DosSleep(1);
-  }
 }
 
 void on_halt_timer(HWND calculator, USHORT timer) {

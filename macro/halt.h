@@ -1,5 +1,6 @@
-// Halting the macro that runs: the H key (tovalin6), Escape typed while a
-// run is in progress (tovalin4, tovalin6) and the closing window. The halted
+// Halting the macro that runs: the H key (tovalin6) and Escape typed while a
+// run is in progress (tovalin4, tovalin6). Closing the window halts nothing:
+// the program ends without waiting for the run (calculator.cpp). The halted
 // run ends as a failed run does ("Error"), with its completion message; the
 // keys held back for it are dropped, since they were typed against a result
 // that will not come. A macro still running two seconds after the halt is
@@ -25,10 +26,6 @@ inline constexpr const char* unhaltable_notice =
 // CMDSRC_ACCELERATOR), halts it. True when the key was taken so.
 bool halts_run(const KeySpec* key, os2::USHORT source);
 void halt_run(os2::HWND calculator);
-// WM_CLOSE: the window goes, and with it the timers that would try again,
-// so the halt is tried for a moment here (a run queued just now may not
-// have reached the interpreter yet).
-void halt_for_close();
 void on_halt_timer(os2::HWND calculator, os2::USHORT timer);
 // A run's completion has come: whatever was halted has ended.
 void halt_over(os2::HWND calculator);
