@@ -48,7 +48,10 @@ class Edit : public ::testing::Test {
   void use_editor(std::string_view script, const std::string& extra = "") {
     folder_.write("editor.sh", script);
     std::filesystem::permissions(folder_.path() / "editor.sh", std::filesystem::perms::owner_all);
-    const std::string command = "'" + (folder_.path() / "editor.sh").string() + "'" + extra;
+    std::string command = "'";
+    command += (folder_.path() / "editor.sh").string();
+    command += "'";
+    command += extra;
     setenv("TOVALIN_EDITOR", command.c_str(), 1);
   }
 
