@@ -9,6 +9,7 @@
 
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/immortal.h"
 
 namespace macro {
 
@@ -19,7 +20,7 @@ const std::array<const char*, macro_count> macro_names = {
     "POWER.CAL",    "PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL", "PROGRAM4.CAL", "MEMPLUS.CAL",
     "MEMMINUS.CAL", "MEMSTORE.CAL", "MEMRECAL.CAL", "MEMCLEAR.CAL", "DATATYPE.CAL"};
 
-std::array<MacroImage, macro_count> macro_images;
+std::array<MacroImage, macro_count>& macro_images = dos::immortal<std::array<MacroImage, macro_count>>();
 
 namespace {
 

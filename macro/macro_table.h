@@ -34,7 +34,10 @@ struct MacroImage {
   ImageState state;
 };
 
-extern std::array<MacroImage, macro_count> macro_images;
+// Never destroyed: a run still going on when the window closes keeps using
+// its image, and the interpreter quotes the source in its error reports,
+// while the process ends.
+extern std::array<MacroImage, macro_count>& macro_images;
 
 // Reads and tokenizes the file; a missing, unreadable or broken file leaves a
 // defined image that never runs, and one line on standard error.
