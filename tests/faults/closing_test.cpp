@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <filesystem>
+#include <fstream>
 
 #include "macro/programs.h"
 #include "macro/state.h"
@@ -57,6 +59,47 @@ TEST_P(Closing, NeverWaitsForTheMacro) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Closing, testing::ValuesIn(endless));
+
+// Built before the program's own statics (this file is linked before the
+// libraries), so destroyed after them at exit: once armed, it lets a run that
+// outlived the window go on to an interpreter error, whose report quotes the
+// macro's source, while the process is ending.
+struct ReleaseAtExit {
+  std::filesystem::path go;
+  ~ReleaseAtExit() {
+    if (go.empty()) return;
+    std::ofstream{go};
+    usleep(500'000);
+    std::error_code ignored;
+    std::filesystem::remove_all(go.parent_path(), ignored);
+  }
+} release_at_exit;
+
+[[noreturn]] void close_during_run_that_fails_at_exit() {
+  alarm(60);
+  Folder folder;
+  folder.write("PROGRAM1.CAL", "do until stream('go', 'c', 'query exists') <> ''\nend\nreturn 1 / 0\n");
+  Keypad keypad(folder, macro::tovalin4_program);
+  keypad.click("P1");
+  keypad.dispatch();
+  const bool running = macro::state.run_pending;
+  const bool closed = keypad.close();
+  release_at_exit.go = folder / "go";
+  std::exit(!running ? 4 : closed ? 0 : 3);
+}
+
+// The macro's source stays for the run that still uses it, to the very end:
+// the error report quotes the failing line. Under AddressSanitizer freed
+// storage is filled, so that a source freed under the run shows.
+TEST(Closing, ARunEndingAfterTheWindowStillHasItsSource) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string filled = std::string(options != nullptr ? options : "") + ":max_free_fill_size=4096";
+  setenv("ASAN_OPTIONS", filled.c_str(), 1);
+  EXPECT_EXIT(close_during_run_that_fails_at_exit(), testing::ExitedWithCode(0), "\\+\\+\\+ return 1 / 0");
+  if (options != nullptr) setenv("ASAN_OPTIONS", options, 1);
+  else unsetenv("ASAN_OPTIONS");
+}
 
 }  // namespace
 }  // namespace faults
