@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "console/programs.h"
 #include "macro/programs.h"
 #include "macro/state.h"
 #include "tests/faults/support.h"
@@ -20,6 +21,7 @@ namespace {
 struct Endless {
   const char* name;
   const char* source;
+  const shell::Program* program = &macro::tovalin4_program;
 };
 
 void PrintTo(const Endless& e, std::ostream* out) { *out << e.name; }
@@ -29,6 +31,8 @@ const Endless endless[] = {
     // A single clause the interpreter never finishes and no halt can stop.
     {"zero to a negative power", "return 0 ** -1\n"},
     {"loop calling back", "do forever\n'SET 1 5'\nend\n"},
+    // tovalin6: the run writes to the console window that closes under it.
+    {"console output", "do forever\nsay 'still running'\nend\n", &console::tovalin6_program},
 };
 
 class Closing : public testing::TestWithParam<Endless> {
@@ -36,11 +40,11 @@ class Closing : public testing::TestWithParam<Endless> {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-[[noreturn]] void close_during_endless_run(const char* source) {
+[[noreturn]] void close_during_endless_run(const Endless& endless) {
   alarm(60);
   Folder folder;
-  folder.write("PROGRAM1.CAL", source);
-  Keypad keypad(folder, macro::tovalin4_program);
+  folder.write("PROGRAM1.CAL", endless.source);
+  Keypad keypad(folder, *endless.program);
   keypad.click("7");
   keypad.click("P1");
   keypad.dispatch();
@@ -55,7 +59,7 @@ class Closing : public testing::TestWithParam<Endless> {
 }
 
 TEST_P(Closing, NeverWaitsForTheMacro) {
-  EXPECT_EXIT(close_during_endless_run(GetParam().source), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(close_during_endless_run(GetParam()), testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Closing, testing::ValuesIn(endless));
