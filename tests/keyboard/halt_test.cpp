@@ -29,6 +29,14 @@ namespace {
 
 using namespace os2;
 
+// ThreadSanitizer holds a signal back until its thread next calls into the
+// C library, which a macro looping inside the interpreter never does.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool signals_held_back = true;
+#else
+constexpr bool signals_held_back = false;
+#endif
+
 // Clauses to halt between: "do forever; end" would be one clause.
 constexpr const char* looping = "do forever; nop; end\n";
 constexpr const char* unhaltable = "return 0 ** -1\n";  // one clause that never ends
@@ -57,6 +65,7 @@ void halt_until_found(TID tid) {
 }
 
 TEST(RexxSetHalt, HaltsTheMacroOfAnotherThreadAndLeavesTheProgramsSigint) {
+  if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
   struct sigaction ignore {}, before {}, after {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &before);
@@ -93,7 +102,12 @@ void PrintTo(const HaltCase& c, std::ostream* out) {
   *out << c.program << " " << c.macro << " " << (c.label ? c.label : "typed key");
 }
 
-class HaltKeys : public testing::TestWithParam<HaltCase> {};
+class HaltKeys : public testing::TestWithParam<HaltCase> {
+ protected:
+  void SetUp() override {
+    if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
+  }
+};
 
 TEST_P(HaltKeys, EndTheRunAsFailedAndDropTheKeysHeldForIt) {
   const HaltCase& c = GetParam();
@@ -188,7 +202,10 @@ TEST(HaltKeys, AClickOnCWaitsForTheRun) {
 
 class Unhaltable : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+  void SetUp() override {
+    if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
 };
 
 TEST_P(Unhaltable, IsSaidOnceAndTheWindowStillCloses) {
