@@ -19,8 +19,6 @@ namespace {
 
 using namespace os2;
 
-constexpr long kHalted = -4;  // RexxStart's answer for a run that was halted
-
 // Of the calling thread. Constant-initialized, so the handler never runs an
 // initializer.
 constinit thread_local std::atomic<bool> t_in_run{false};
@@ -124,14 +122,14 @@ Run::~Run() {
 }
 
 // A nested run (the number check inside "SET") may take the halt meant for
-// the macro around it: the halt is made again for that macro. After a halt
+// the macro around it, or start by clearing it: the halt is made again for
+// that macro whenever a nested run ends while one is asked for. After a halt
 // the thread's interpreter is renewed, whether or not the run saw it: a late
 // halt would fail the next run, and a halted run leaves its trace state.
-bool Run::ended(APIRET rc) {
+bool Run::ended(APIRET) {
   done_ = true;
-  const bool halted = static_cast<long>(rc) == kHalted;
   if (!outermost_) {
-    if (halted && t_in_run.load() && t_requested.load()) {
+    if (t_in_run.load() && t_requested.load()) {
       t_forwarded.store(true);
       call_interpreter_handler();
     }
