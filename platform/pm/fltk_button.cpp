@@ -45,6 +45,8 @@ int Button::handle(int event) {
     case FL_PUSH: return report(event);
     case FL_RELEASE: return report(event);
     case FL_DRAG: return 1;  // keep the release coming to this button
+    case FL_ENTER:           // taken, so that FLTK shows the tooltip over it
+    case FL_LEAVE: return 1;
     default: return Fl_Widget::handle(event);
   }
 }
