@@ -18,15 +18,13 @@ using namespace os2;
 constexpr ULONG flash_timer = 0xfff0;  // above any id a program may choose
 constexpr ULONG flash_ms = 100;
 
-// The source of the click being reported: the mouse unless the keyboard said.
-USHORT click_source = CMDSRC_PUSHBUTTON;
-
-bool click_push(Window& w) {
-  const BOOL by_mouse = click_source == CMDSRC_PUSHBUTTON;
-  return WinPostMsg(w.owner, WM_COMMAND, MPFROMSHORT(w.id), MPFROM2SHORT(click_source, by_mouse));
+// `source`: CMDSRC_PUSHBUTTON for the mouse, CMDSRC_ACCELERATOR for a key.
+bool click_push(Window& w, USHORT source) {
+  const BOOL by_mouse = source == CMDSRC_PUSHBUTTON;
+  return WinPostMsg(w.owner, WM_COMMAND, MPFROMSHORT(w.id), MPFROM2SHORT(source, by_mouse));
 }
 
-bool notify_owner(Window& w) {
+bool notify_owner(Window& w, USHORT) {
   WinSendMsg(w.owner, WM_CONTROL, MPFROM2SHORT(w.id, BN_CLICKED), reinterpret_cast<MPARAM>(w.hwnd));
   return true;
 }
@@ -36,14 +34,14 @@ void set_check(Window& w, bool checked) {
   core().backend->set_checked(w.hwnd, checked);
 }
 
-bool click_autocheck(Window& w) {
+bool click_autocheck(Window& w, USHORT source) {
   set_check(w, !w.control.checked);
-  return notify_owner(w);
+  return notify_owner(w, source);
 }
 
 struct ButtonStyle {
   WidgetKind kind;
-  bool (*clicked)(Window& w);  // may destroy the window: touch it no more
+  bool (*clicked)(Window& w, USHORT source);  // may destroy the window: touch it no more
 };
 
 // Indexed by the primary style bits; anything unknown acts as a push button.
@@ -80,7 +78,7 @@ MRESULT button_wm_button1up(HWND hwnd, MPARAM mp1) {
   const int x = static_cast<SHORT>(SHORT1FROMMP(mp1));
   const int y = static_cast<SHORT>(SHORT2FROMMP(mp1));
   const bool inside = x >= 0 && y >= 0 && x < w->rect.cx && y < w->rect.cy;
-  if (inside) style_of(w->style).clicked(*w);
+  if (inside) style_of(w->style).clicked(*w, CMDSRC_PUSHBUTTON);
   return MRFROMLONG(TRUE);
 }
 
@@ -102,10 +100,7 @@ bool click_by_keyboard(HWND hwnd, USHORT source) {
   Window* w = find(hwnd);
   if (w == nullptr || (w->style & WS_DISABLED)) return true;
   flash(*w);
-  click_source = source;
-  const bool queued = style_of(w->style).clicked(*w);
-  click_source = CMDSRC_PUSHBUTTON;
-  return queued;
+  return style_of(w->style).clicked(*w, source);
 }
 
 MRESULT button_bm_click(HWND hwnd) {
