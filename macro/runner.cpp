@@ -86,6 +86,13 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   request.completion = completion;
   request.frame = shell::frame_window();
   state.run_pending = true;
+  if (runner_tid == 0) {
+    // No runner: the run fails at once rather than leaving the keys held
+    // back behind a run that never comes.
+    if (target != nullptr) store_result(*target, -1, *target, target->strptr);
+    WinPostMsg(request.frame, completion, nullptr, nullptr);
+    return ERROR_INVALID_PARAMETER;
+  }
   return DosPostEventSem(wake_event);
 }
 
@@ -93,8 +100,13 @@ void start_runner() {
   if (runner_started) return;
   runner_started = true;
   wake_event = 0;
-  DosCreateEventSem(nullptr, &wake_event, 0, FALSE);
-  DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, 8192);
+  if (DosCreateEventSem(nullptr, &wake_event, 0, FALSE) != NO_ERROR ||
+      DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, 8192) != NO_ERROR) {
+    runner_tid = 0;
+    const std::string_view name = variant().name;
+    std::fprintf(stderr, "%.*s: cannot start the thread that runs the macros; their keys will show Error\n",
+                 static_cast<int>(name.size()), name.data());
+  }
 }
 
 void macro_runner(ULONG event) {
