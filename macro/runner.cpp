@@ -10,6 +10,7 @@
 #include "macro/macro_table.h"
 #include "macro/state.h"
 #include "macro/variant.h"
+#include "platform/rexx/result_area.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -22,20 +23,26 @@ RunRequest request;
 HEV wake_event = 0;
 TID runner_tid = 0;
 bool runner_started = false;
+thread_local bool t_on_runner = false;
 
 constexpr PCSZ environment = "Calculator";
 // The interpreter stores a NUL behind a result that it places in our buffer,
 // so a 20-character result needs 21 offered.
 constexpr ULONG result_offer = max_result_length + 1;
 
-void store_result(RXSTRING& target, LONG rc, RXSTRING& result, char* buffer) {
-  const bool fits = rc == 0 && result.strptr == buffer && result.strlength <= max_result_length;
-  if (result.strptr != nullptr && result.strptr != buffer) DosFreeMem(result.strptr);
-  ULONG length = result.strlength;
-  if (!fits) {
-    length = sizeof error_text - 1;
-    std::memcpy(buffer, error_text, length);
-  }
+void store_error(RXSTRING& target, char* buffer) {
+  const ULONG length = sizeof error_text - 1;
+  std::memcpy(buffer, error_text, length + 1);
+  target.strptr = buffer;
+  target.strlength = length;
+}
+
+// What the interpreter left in `result` becomes the target's text when it is
+// a value in the target's own buffer; the area frees anything else.
+void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, char* buffer) {
+  if (rc != 0 || !result.has_value() || !result.in_place() || result.text().size() > max_result_length)
+    return store_error(target, buffer);
+  const ULONG length = static_cast<ULONG>(result.text().size());
   buffer[length] = '\0';
   target.strptr = buffer;
   target.strlength = length;
@@ -61,9 +68,9 @@ void report_refusal(int macro, LONG rc) {
 
 void perform(const RunRequest& run) {
   char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
-  RXSTRING result{result_offer, buffer};
+  rexx::ResultArea result(std::span(buffer, buffer != nullptr ? result_offer : 0));
   const LONG rc = start(run.macro, run.argument_count, run.arguments, variant().exits,
-                        run.target != nullptr ? &result : nullptr);
+                        run.target != nullptr ? result.offer() : nullptr);
   if (rc > 0) report_refusal(run.macro, rc);
   if (variant().hooks.run_ended) variant().hooks.run_ended();
   if (run.target != nullptr) store_result(*run.target, rc, result, buffer);
@@ -89,7 +96,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   if (runner_tid == 0) {
     // No runner: the run fails at once rather than leaving the keys held
     // back behind a run that never comes.
-    if (target != nullptr) store_result(*target, -1, *target, target->strptr);
+    if (target != nullptr) store_error(*target, target->strptr);
     WinPostMsg(request.frame, completion, nullptr, nullptr);
     return ERROR_INVALID_PARAMETER;
   }
@@ -101,7 +108,7 @@ void start_runner() {
   runner_started = true;
   wake_event = 0;
   if (DosCreateEventSem(nullptr, &wake_event, 0, FALSE) != NO_ERROR ||
-      DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, 8192) != NO_ERROR) {
+      DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, macro_thread_stack) != NO_ERROR) {
     runner_tid = 0;
     const std::string_view name = variant().name;
     std::fprintf(stderr, "%.*s: cannot start the thread that runs the macros; their keys will show Error\n",
@@ -110,6 +117,7 @@ void start_runner() {
 }
 
 void macro_runner(ULONG event) {
+  t_on_runner = true;
   for (;;) {
     DosWaitEventSem(event, SEM_INDEFINITE_WAIT);
     ULONG posts = 0;
@@ -123,6 +131,8 @@ void macro_runner(ULONG event) {
 }
 
 TID runner_thread_id() { return runner_tid; }
+
+bool on_runner_thread() { return t_on_runner; }
 
 const RunRequest& run_request() { return request; }
 

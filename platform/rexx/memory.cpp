@@ -9,4 +9,10 @@ PVOID RexxAllocateMemory(ULONG size) { return rexx::regina::allocate(size); }
 
 APIRET RexxFreeMemory(PVOID storage) { return rexx::regina::free_memory(storage); }
 
+void release_tokenized(PRXSTRING instore) {
+  if (instore == nullptr) return;
+  if (instore[1].strptr != nullptr) rexx::regina::free_memory(instore[1].strptr);
+  instore[1] = {0, nullptr};
+}
+
 }  // namespace os2

@@ -190,7 +190,7 @@ TEST(HaltKeys, AClickOnCWaitsForTheRun) {
     }
     int notices = 0;
     const HWND console = WinWindowFromID(WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
-    for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice;
+    for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice("PROGRAM1.CAL");
     const bool in_console = std::string_view(name) == "tovalin6";
     const int status = macro::state.run_pending && (!in_console || (console != 0 && notices == 1)) ? 0 : 2;
     const bool closed = program.close();
@@ -209,7 +209,7 @@ class Unhaltable : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(Unhaltable, IsSaidOnceAndTheWindowStillCloses) {
-  const std::string said = std::string(GetParam()) == "tovalin4" ? std::string("tovalin4: ") + macro::unhaltable_notice : "";
+  const std::string said = std::string(GetParam()) == "tovalin4" ? std::string("tovalin4: ") + macro::unhaltable_notice("PROGRAM1.CAL") : "";
   EXPECT_EXIT(close_while_looping(GetParam(), unhaltable, true), testing::ExitedWithCode(0), said);
 }
 
