@@ -56,6 +56,7 @@ constexpr std::chrono::milliseconds halt_retry{10};
 
 void serve(ULONG) {
   t_on_checker = true;
+  guard_macro_stack();
   Checker& c = checker();
   for (;;) {
     DosWaitEventSem(c.wake, SEM_INDEFINITE_WAIT);

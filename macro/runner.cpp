@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "macro/macro_table.h"
 #include "macro/state.h"
 #include "macro/variant.h"
 #include "platform/rexx/result_area.h"
+#include "platform/rexx/stack_guard.h"
+#include "shell/fatal.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -48,14 +51,28 @@ void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, cha
   target.strlength = length;
 }
 
+void say_on_stderr(const std::string& line) {
+  const std::string_view name = variant().name;
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
+}
+
 LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
            RXSTRING* result) {
   if (!macro_ready(macro)) return -1;
   RXSTRING argv[2] = {arguments[0], arguments[1]};
   SHORT return_code = 0;
-  return static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
-                                     macro_images[macro].instore, environment, RXFUNCTION, exits,
-                                     &return_code, result));
+  const auto rc = static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
+                                              macro_images[macro].instore, environment, RXFUNCTION, exits,
+                                              &return_code, result));
+  if (rexx::stack_guard::tripped())
+    say_on_stderr(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
+  return rc;
+}
+
+void end_exhausted(const char* macro) {
+  const std::string_view name = variant().name;
+  shell::fatal_exit(std::string(name) + ": " + macro +
+                    " recursed too deeply, past its halt, and used up its stack; the calculator ends");
 }
 
 // A positive answer is the interpreter refusing the call before running
@@ -116,8 +133,14 @@ void start_runner() {
   }
 }
 
+void guard_macro_stack() {
+  rexx::stack_guard::on_exhausted(end_exhausted);
+  rexx::stack_guard::arm(macro_stack_depth);
+}
+
 void macro_runner(ULONG event) {
   t_on_runner = true;
+  guard_macro_stack();
   for (;;) {
     DosWaitEventSem(event, SEM_INDEFINITE_WAIT);
     ULONG posts = 0;

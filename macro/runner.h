@@ -7,6 +7,7 @@
 // when no run is pending (state.run_pending) and holds keys back meanwhile.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/dos/dos.h"
@@ -49,6 +50,17 @@ inline constexpr os2::ULONG macro_thread_stack = os2::ULONG{1} << 30;  // saniti
 #else
 inline constexpr os2::ULONG macro_thread_stack = os2::ULONG{512} << 20;
 #endif
+
+// How deep a run may go on the stack before it is halted: some 60,000 REXX
+// call levels (which take over a gigabyte of the interpreter's heap).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr std::size_t macro_stack_depth = std::size_t{384} << 20;
+#else
+inline constexpr std::size_t macro_stack_depth = std::size_t{64} << 20;
+#endif
+// Places the stack guard on the calling thread (the runner, the checker), and
+// once for the process how a run that used its stack up ends the program.
+void guard_macro_stack();
 
 // Runs on the calling thread. A macro that is not ready answers -1 without
 // reaching the interpreter. `result`, when given, is left as the interpreter

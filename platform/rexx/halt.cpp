@@ -102,6 +102,12 @@ void keep_interpreter_handler(const struct sigaction& interpreter) {
   g_interpreter.kept.store(true, std::memory_order_release);
 }
 
+void halt_calling_thread() {
+  if (!g_interpreter.kept.load(std::memory_order_acquire) || !t_in_run.load()) return;
+  t_forwarded.store(true);
+  call_interpreter_handler();
+}
+
 Run::Run(bool outermost) : outermost_(outermost) {
   if (!outermost_) return;
   t_requested.store(false);

@@ -22,6 +22,10 @@ namespace rexx::halt {
 // it installed for SIGINT before the program's is put back.
 void keep_interpreter_handler(const struct sigaction& interpreter);
 
+// From a signal handler on the thread that runs a macro (the stack guard):
+// halts that macro at its next clause, as RexxSetHalt would. Async-signal-safe.
+void halt_calling_thread();
+
 // Brackets every RexxStart; a run not nested in another can be halted.
 class Run {
  public:

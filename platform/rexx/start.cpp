@@ -2,7 +2,8 @@
 // the thread is prepared first (thread_setup.h); a source without a clause,
 // which would crash the interpreter, runs as a macro that returns no value;
 // a program named by file is read here, from the current directory; and an
-// outermost run can be halted from another thread (halt.h).
+// outermost run can be halted from another thread (halt.h) and is halted by
+// the stack guard when it recurses too deeply (stack_guard.h).
 #include <sys/stat.h>
 
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/rexx/regina.h"
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/source_check.h"
+#include "platform/rexx/stack_guard.h"
 #include "platform/rexx/thread_setup.h"
 #include "platform/rexx/trace.h"
 
@@ -97,9 +99,13 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   dos::park_if_suspended();
   rexx::prepare_thread();
   RunOnThread run;
-  rexx::halt::Run haltable(t_depth == 1);
-  const APIRET rc = start_run(argc, argv, program_name, instore, environment, call_type, exits, return_code, result);
+  const bool outermost = t_depth == 1;
+  if (outermost) rexx::stack_guard::run_starting(program_name);
+  rexx::halt::Run haltable(outermost);
+  const APIRET rc = start_run(argc, argv, program_name, instore, environment, call_type,
+                              rexx::stack_guard::exits_for(exits), return_code, result);
   if (haltable.ended(rc)) rexx::renew_thread_interpreter();
+  if (outermost) rexx::stack_guard::run_ended();
   return rc;
 }
 

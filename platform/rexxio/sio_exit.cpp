@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/rexx/stack_guard.h"
 #include "platform/rexxio/channel.h"
 
 namespace rexxio::detail {
@@ -49,8 +50,12 @@ void read(PEXIT parameters, bool pause) { answer(parameters, channel().read(paus
 LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
   if (function != RXSIO || parameters == nullptr) return RXEXIT_NOT_HANDLED;
   switch (subfunction) {
-    case RXSIOSAY:
     case RXSIOTRC:
+      // The traceback of a run the stack guard halted: a line per level.
+      if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
+      write(parameters);
+      return RXEXIT_HANDLED;
+    case RXSIOSAY:
       write(parameters);
       return RXEXIT_HANDLED;
     case RXSIOTRD:
