@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,7 +121,10 @@ Driven drive(const Folder& folder, std::string_view keys, const std::vector<std:
     return run;
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  struct rusage usage {};
+  // The kernel counts the largest resident size of timeout's own child too.
+  wait4(pid, &status, 0, &usage);
+  run.peak_kib = usage.ru_maxrss;
   // timeout answers 124, or 128 + 9 after its KILL, when the driver hung.
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.status = code == 124 || code == 137 ? -1 : code;

@@ -37,6 +37,7 @@ struct Driven {
   // "!" marking an alarm, as "0 2 2 3 5".
   std::string displays;
   std::vector<std::string> errors;  // the lines on standard error
+  long peak_kib = 0;                // the largest resident size the driver reached (the kernel's count)
 };
 
 // Runs the key driver (TOVALIN_KEYS) with tovalin4 and the keys in `folder`,
