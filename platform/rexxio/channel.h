@@ -1,8 +1,9 @@
 // The one meeting point of the console window (main thread) and the exit
 // (the threads that run macros). Writes travel as posted messages that carry
 // a heap copy of the text, which the window frees; a read posts that it wants
-// a line and blocks until the window delivers one, the console closes, or
-// RexxResetTrace interrupts an interactive-trace pause.
+// a line and blocks until the window delivers one, the console closes,
+// RexxResetTrace interrupts an interactive-trace pause, or RexxSetHalt halts
+// the macro that reads.
 //
 // Every post to the window is made under the channel's lock and close()
 // takes the lock, marks the console gone and then takes back what is still

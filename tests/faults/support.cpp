@@ -161,9 +161,14 @@ Keypad::~Keypad() {
 }
 
 void Keypad::click(std::string_view label) {
-  const HWND control = pm::find_by_text(client_, label);
+  const HWND control = label.starts_with('#') ? WinWindowFromID(client_, static_cast<USHORT>(std::stoi(std::string(label.substr(1)))))
+                                              : pm::find_by_text(client_, label);
   if (control == NULLHANDLE) ADD_FAILURE() << "no key \"" << label << "\"";
   pm::click(control, 1);
+}
+
+void Keypad::escape() {
+  pm::type_key(session_.frame, KC_VIRTUALKEY | KC_CHAR, 0x1b, VK_ESC);
 }
 
 void Keypad::dispatch() {

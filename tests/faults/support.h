@@ -62,7 +62,8 @@ class Keypad {
   Keypad& operator=(const Keypad&) = delete;
 
   bool started() const { return session_.frame != 0; }
-  void click(std::string_view label);
+  void click(std::string_view label);  // a key's text, or "#" and its id
+  void escape();  // typed, as the keyboard gives it
   void dispatch();
   void settle();  // until every thread is quiet
   std::string display() const;
