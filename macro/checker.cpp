@@ -96,14 +96,20 @@ void submit_locked(Checker& c, Job job) {
 }
 
 // Waits for the slot, puts the job in and waits for its answer, at most
-// `limit` when there is one; then the check is halted and, should even the
-// halt not end it, left to finish alone. The slot is given back either way.
-template <class Answer>
-Answer wait_for_job(Job job, bool limited, Answer refused, Answer (*read)(const Checker&)) {
-  if (!start_checker()) return refused;
+// check_time_limit when `limited`; then the check is halted and, should even
+// the halt not end it, left to finish alone. The slot is given back either
+// way. `fallback` answers instead when there is no checker, or when the slot
+// is held by such an abandoned check, which may never give it back.
+template <class Answer, class Fallback>
+Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(const Checker&)) {
+  if (!start_checker()) return fallback();
   Checker& c = checker();
   std::unique_lock guard(c.lock);
-  c.changed.wait(guard, [&] { return !c.busy; });
+  c.changed.wait(guard, [&] { return !c.busy || c.abandoned; });
+  if (c.busy) {
+    guard.unlock();
+    return fallback();
+  }
   submit_locked(c, std::move(job));
   const auto done = [&] { return c.finished; };
   if (!limited) {
@@ -118,7 +124,9 @@ Answer wait_for_job(Job job, bool limited, Answer refused, Answer (*read)(const 
     }
     if (!c.finished) {
       c.abandoned = true;
-      return refused;
+      c.changed.notify_all();
+      guard.unlock();
+      return fallback();
     }
   }
   const Answer answer = read(c);
@@ -152,7 +160,7 @@ bool check_number(std::string_view text, std::string_view option) {
   job.text = text;
   job.option = option;
   const bool limited = !on_runner_thread();
-  return wait_for_job<bool>(std::move(job), limited, false, [](const Checker& c) { return c.answer; });
+  return wait_for_job<bool>(std::move(job), limited, [] { return false; }, [](const Checker& c) { return c.answer; });
 }
 
 bool begin_check(std::string_view text, std::string_view option, ULONG completion) {
@@ -180,12 +188,13 @@ bool check_answer() {
 
 APIRET tokenize_on_checker(PCSZ name, PRXSTRING instore) {
   // On the checker itself, or without one, the image is made where it stands.
-  if (t_on_checker || !start_checker()) return tokenize_macro(name, instore);
+  const auto here = [&] { return tokenize_macro(name, instore); };
+  if (t_on_checker) return here();
   Job job;
   job.kind = JobKind::tokenize;
   job.name = name;
   job.instore = instore;
-  return wait_for_job<APIRET>(std::move(job), false, APIRET{1}, [](const Checker& c) { return c.rc; });
+  return wait_for_job<APIRET>(std::move(job), false, here, [](const Checker& c) { return c.rc; });
 }
 
 bool checker_busy() {

@@ -15,6 +15,15 @@ namespace {
 
 using Files = std::vector<std::pair<const char*, std::string>>;
 
+// Under the sanitizers a REXX call level takes several times the stack and
+// heap: tens of thousands of levels would take gigabytes, so the recursion
+// cases and the memory figure are the normal build's only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool normal_build = false;
+#else
+constexpr bool normal_build = true;
+#endif
+
 struct Hostile {
   const char* name;
   Files files;        // in place of the shipped ones
@@ -71,6 +80,8 @@ class Macros : public testing::TestWithParam<Hostile> {};
 // register 1 and P2's view of the precision and the form.
 TEST_P(Macros, FailOnlyTheirRunAndKeepTheCalculatorsState) {
   const Hostile& h = GetParam();
+  if (!normal_build && std::string_view(h.name).find("recursion") != std::string_view::npos)
+    GTEST_SKIP() << "deep recursion under a sanitizer";
   Folder folder;
   for (const auto& [name, text] : h.files) folder.write(name, text);
   folder.write("PROGRAM2.CAL", "return CalcPrecision() CalcForm()\n");
@@ -95,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, Macros, testing::ValuesIn(hostile));
 // Every SET runs a number check: a million of them in one run keep the
 // program at the size it had after its first few.
 TEST(Macros, AMillionSetsInOneRunKeepMemoryFlat) {
+  if (!normal_build) GTEST_SKIP() << "a sanitizer's own memory (shadow, quarantine) is no figure of ours";
   Folder folder;
   folder.write("PROGRAM1.CAL",
                "do i = 1 to 1000000; 'SET 1' i; if rc <> 0 then return rc; end\n"
@@ -109,6 +121,7 @@ TEST(Macros, AMillionSetsInOneRunKeepMemoryFlat) {
 // A macro that traps the halt and recurses on has no way back: the program
 // ends with one line, and its exit status says it failed.
 TEST(Macros, RecursionPastTheHaltEndsTheProgramWithOneLine) {
+  if (!normal_build) GTEST_SKIP() << "deep recursion under a sanitizer";
   Folder folder;
   folder.write("PROGRAM1.CAL", "call f\nf: signal on halt name again\ncall f\nagain: call f\n");
   const Driven run = drive(folder, "P1 2 + 3 =");
