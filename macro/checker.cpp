@@ -4,6 +4,7 @@
 // check leaves it to the checker to free the slot when the check ends.
 #include "macro/checker.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -38,7 +39,12 @@ struct Checker {
   std::mutex lock;
   std::condition_variable changed;
   bool busy = false;       // the slot holds a job not yet given back
-  bool finished = false;   // its answer is there
+  std::atomic<bool> finished{false};  // its answer is there (written under the lock)
+  // The checker looks for a job without sleeping for a moment after each
+  // one: a macro's SETs come one after another, and waking a sleeping
+  // thread costs more than the check. A caller that takes the checker from
+  // this state (exchange to false) need not wake it.
+  std::atomic<bool> looking{false};
   bool abandoned = false;  // nobody waits for it any more
   Job job;
   bool answer = false;
@@ -53,15 +59,34 @@ thread_local bool t_on_checker = false;
 
 constexpr std::chrono::milliseconds halt_grace{2000};
 constexpr std::chrono::milliseconds halt_retry{10};
+constexpr std::chrono::microseconds looking_time{50};
+
+// Until a caller hands a job over, for a moment; false when none did.
+bool job_handed_over(Checker& c) {
+  c.looking.store(true);
+  const auto until = std::chrono::steady_clock::now() + looking_time;
+  while (std::chrono::steady_clock::now() < until)
+    if (!c.looking.load()) return true;
+  return !c.looking.exchange(false);
+}
+
+// The caller's side: the answer of a quick job comes without sleeping.
+void look_for_answer(const Checker& c) {
+  const auto until = std::chrono::steady_clock::now() + looking_time;
+  while (!c.finished.load() && std::chrono::steady_clock::now() < until) {
+  }
+}
 
 void serve(ULONG) {
   t_on_checker = true;
   guard_macro_stack();
   Checker& c = checker();
   for (;;) {
-    DosWaitEventSem(c.wake, SEM_INDEFINITE_WAIT);
-    ULONG posts = 0;
-    DosResetEventSem(c.wake, &posts);
+    if (!job_handed_over(c)) {
+      DosWaitEventSem(c.wake, SEM_INDEFINITE_WAIT);
+      ULONG posts = 0;
+      DosResetEventSem(c.wake, &posts);
+    }
     Job job;
     {
       std::lock_guard guard(c.lock);
@@ -92,7 +117,7 @@ void submit_locked(Checker& c, Job job) {
   c.busy = true;
   c.finished = false;
   c.abandoned = false;
-  DosPostEventSem(c.wake);
+  if (!c.looking.exchange(false)) DosPostEventSem(c.wake);
 }
 
 // Waits for the slot, puts the job in and waits for its answer, at most
@@ -111,7 +136,10 @@ Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(con
     return fallback();
   }
   submit_locked(c, std::move(job));
-  const auto done = [&] { return c.finished; };
+  guard.unlock();
+  look_for_answer(c);
+  guard.lock();
+  const auto done = [&] { return c.finished.load(); };
   if (!limited) {
     c.changed.wait(guard, done);
   } else if (!c.changed.wait_for(guard, check_time_limit, done)) {
