@@ -6,7 +6,9 @@
 // the stack guard when it recurses too deeply (stack_guard.h).
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
+#include <new>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -37,12 +39,29 @@ bool refused_anyway(LONG argc, LONG call_type) {
          (call_type == RXCOMMAND && argc > 1);
 }
 
-std::optional<std::string> read_regular_file(PCSZ name) {
+// Larger is no program a user writes; reading it whole could take all the
+// memory there is, or hours for a sparse file.
+constexpr off_t kMaxProgramSize = off_t{16} << 20;
+
+// RexxStart's answer for a program that cannot be found or read (Error 3).
+constexpr APIRET kNotReadable = static_cast<APIRET>(-3);
+
+struct ProgramFile {
+  std::optional<std::string> text;
+  bool too_large = false;
+};
+
+ProgramFile read_regular_file(PCSZ name) {
   struct stat st{};
-  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (st.st_size > kMaxProgramSize) return {std::nullopt, true};
   std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  if (!in) return {};
+  try {
+    return {std::string(std::istreambuf_iterator<char>(in), {})};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 // Brackets a run; the end of one not nested in another is reported to the
@@ -81,7 +100,13 @@ APIRET start_run(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   // the current directory, where the calculators keep their programs. So the
   // file is read here and run from storage under its own name; one that
   // cannot be read is left to the interpreter, which reports it.
-  auto source = read_regular_file(program_name);
+  auto [source, too_large] = read_regular_file(program_name);
+  if (too_large) {
+    std::fprintf(stderr, "%s is too large to run (more than %lld bytes)\n", program_name,
+                 static_cast<long long>(kMaxProgramSize));
+    if (result != nullptr) *result = RXSTRING{0, nullptr};
+    return kNotReadable;
+  }
   if (!source) return interpreter(nullptr);
   if (!rexx::has_clause(*source)) return no_value(return_code, result);
   RXSTRING pair[2] = {{source->size(), source->data()}, {0, nullptr}};
