@@ -64,9 +64,11 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   const auto rc = static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
                                               macro_images[macro].instore, environment, RXFUNCTION, exits,
                                               &return_code, result));
-  if (rexx::stack_guard::tripped())
-    say_on_stderr(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
-  return rc;
+  if (!rexx::stack_guard::tripped()) return rc;
+  // Failed even when the macro trapped the halt and returned a value.
+  say_on_stderr(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
+  constexpr LONG halted = -4;
+  return rc != 0 ? rc : halted;
 }
 
 void end_exhausted(const char* macro) {
