@@ -3,7 +3,6 @@
 // again shortly, until the run's completion says it is over.
 #include "macro/halt.h"
 
-#include <cstdio>
 #include <string>
 
 #include "macro/checker.h"
@@ -12,7 +11,6 @@
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/typeahead.h"
-#include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/rexx/rexx.h"
 
@@ -53,11 +51,6 @@ const char* halted_macro() {
   return macro_names[run_request().macro];
 }
 
-void say(const char* line) {
-  if (variant().say != nullptr) return variant().say(line);
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line);
-}
 
 }  // namespace
 
@@ -87,7 +80,7 @@ void on_halt_timer(HWND calculator, USHORT timer) {
   if (timer == halt_retry_timer) return try_halt(calculator);
   if (timer != halt_notice_timer || halt.noticed) return;
   halt.noticed = true;
-  say(unhaltable_notice(halted_macro()).c_str());
+  tell_user(unhaltable_notice(halted_macro()));
 }
 
 void halt_over(HWND calculator) {

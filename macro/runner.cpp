@@ -51,10 +51,6 @@ void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, cha
   target.strlength = length;
 }
 
-void say_on_stderr(const std::string& line) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
-}
 
 LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
            RXSTRING* result) {
@@ -66,7 +62,7 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
                                               &return_code, result));
   if (!rexx::stack_guard::tripped()) return rc;
   // Failed even when the macro trapped the halt and returned a value.
-  say_on_stderr(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
+  tell_user(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
   constexpr LONG halted = -4;
   return rc != 0 ? rc : halted;
 }
@@ -96,6 +92,12 @@ void perform(const RunRequest& run) {
 }
 
 }  // namespace
+
+void tell_user(const std::string& line) {
+  if (variant().say != nullptr) return variant().say(line.c_str());
+  const std::string_view name = variant().name;
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
+}
 
 APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* target,
                  ULONG completion) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/dos/dos.h"
@@ -40,6 +41,11 @@ os2::TID runner_thread_id();
 const RunRequest& run_request();
 
 bool on_runner_thread();
+
+// A line about the program itself for the user: where the program's variant
+// says (tovalin6: its console), else standard error after the program's name.
+// Any thread.
+void tell_user(const std::string& line);
 
 // The stack the runner and the checker ask for. The interpreter recurses on
 // the C stack with the macro (about 1 KiB a REXX call level) and has no depth
