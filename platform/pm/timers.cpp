@@ -19,9 +19,14 @@ bool wanted(ULONG first, ULONG last) {
 
 }  // namespace
 
+Clock::time_point timer_now() {
+  const auto& clock = core().clock;
+  return clock ? clock() : Clock::now();
+}
+
 bool due_timer(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
   if (!wanted(first, last)) return false;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = timer_now();
   for (Timer& t : core().timers) {
     if (t.due > now || (filter != 0 && t.hwnd != filter)) continue;
     if (out != nullptr) *out = QMSG{t.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(t.id)), nullptr, 0, POINTL{0, 0}};
@@ -36,7 +41,7 @@ std::optional<std::chrono::milliseconds> time_to_next_timer() {
   if (timers.empty()) return std::nullopt;
   const auto next = std::min_element(timers.begin(), timers.end(),
                                      [](const Timer& a, const Timer& b) { return a.due < b.due; });
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next->due - Clock::now());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next->due - timer_now());
   return std::max(left, std::chrono::milliseconds(0));
 }
 
@@ -45,6 +50,18 @@ void drop_timers(HWND hwnd) {
 }
 
 }  // namespace pm::detail
+
+namespace pm {
+
+ManualClock::ManualClock() : now_(std::chrono::steady_clock::now()) {
+  detail::core().clock = [this] { return now_; };
+}
+
+ManualClock::~ManualClock() { detail::core().clock = nullptr; }
+
+void ManualClock::advance(std::chrono::milliseconds by) { now_ += by; }
+
+}  // namespace pm
 
 namespace os2 {
 
@@ -59,7 +76,7 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG id, ULONG timeout_ms) {
   auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == timers.end()) it = timers.insert(timers.end(), Timer{hwnd, id, interval, {}});
   it->interval = interval;
-  it->due = std::chrono::steady_clock::now() + interval;
+  it->due = timer_now() + interval;
   return id != 0 ? id : 1;
 }
 
