@@ -89,7 +89,8 @@ std::string RunningProgram::press(std::string_view labels, int button) {
   for (std::string label; words >> label;) {
     const int before = alarms();
     post_click(label, button);
-    settle();
+    // No key ends a program.
+    if (!settle()) ADD_FAILURE() << "the program quit at the key \"" << label << "\"";
     if (!shown.empty()) shown += ' ';
     shown += display();
     if (alarms() != before) shown += '!';

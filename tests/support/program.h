@@ -57,7 +57,7 @@ class RunningProgram {
   void post_click(std::string_view label, int button = 1);
   // Clicks each key (labels as above, blank-separated) and lets it settle;
   // gives what the display showed after each, blank-separated, "!" marking
-  // an alarm: "7 7 2 9".
+  // an alarm: "7 7 2 9". A key after which the program quits fails the test.
   std::string press(std::string_view labels, int button = 1);
 
   std::string display() const;
