@@ -161,8 +161,6 @@ TEST(HaltKeys, AClickOnCWaitsForTheRun) {
   EXPECT_EQ(program.display(), "0");  // 42 came, then C cleared it
 }
 
-// In a child process: the macro loops for the rest of it, after a halt that
-// cannot stop it or none at all.
 // The notices the console shows, when the program has one.
 int notices_in_console() {
   const HWND console = WinWindowFromID(WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
