@@ -3,7 +3,8 @@
 // that the macros check and compute with.
 //
 // Not here: which key does what (dispatch.cpp), the runs (runner.cpp), the
-// registers and the environment the macros call back into (environment.cpp).
+// registers (registers.cpp) and the environment the macros call back into
+// (command.cpp, functions.cpp).
 #pragma once
 
 #include <atomic>
