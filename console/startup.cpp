@@ -6,6 +6,7 @@
 #include "macro/runner.h"
 #include "macro/variant.h"
 #include "platform/rexxio/rexxio.h"
+#include "resources/resources.h"
 
 namespace console {
 
@@ -20,7 +21,21 @@ void before_initialize() {
   console_state.trace_flag.store(trace_off);  // as the switch reads at start
 }
 
+namespace {
+
+// Beside the keypad, level with its foot: where the keypad template puts the
+// frame, plus its width and a small gap (dialog units).
+POINTL beside_keypad() {
+  constexpr LONG gap = 4;
+  for (const DialogTemplate& dialog : resources::tovalin6.dialogs)
+    if (dialog.id == resources::keypad_dialog) return {dialog.item.x + dialog.item.cx + gap, dialog.item.y};
+  return {0, 0};
+}
+
+}  // namespace
+
 void after_queue() {
+  rexxio::place_console(beside_keypad());
   HWND window = 0;
   console_state.console_handle = REXXCREATEIOWINDOW(HWND_DESKTOP, &window);
   console_state.console_window.store(window);
