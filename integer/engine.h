@@ -59,8 +59,9 @@ std::int32_t take_entry();
 // The display text becomes `number` in decimal ("%ld", at most 11 characters).
 void show_number(std::int32_t number);
 // Applies the pending operator, then makes `key` the pending one. False when
-// the operation was refused (division by zero, a failed program run): the
-// accumulator is then unchanged and the entry has been taken all the same.
+// the operation was refused (division by zero, a result beyond 32 bits, a
+// failed program run): the accumulator is then unchanged and the entry has
+// been taken all the same.
 bool apply_pending(os2::USHORT key);
 
 }  // namespace integer
