@@ -18,7 +18,7 @@ void before_initialize() {
   TIB* tib = nullptr;
   DosGetInfoBlocks(&tib, &pib);
   console_state.process_id = pib != nullptr ? pib->pib_ulpid : 0;
-  console_state.trace_flag.store(trace_off);  // as the switch reads at start
+  console_state.tracing.store(false);  // as the switch reads at start
 }
 
 namespace {
@@ -45,7 +45,7 @@ void after_queue() {
 // Tracing ends with the console: a macro still paused goes on untraced
 // rather than pausing at every clause with nobody to answer.
 void after_loop() {
-  if (console_state.trace_flag.exchange(trace_off) != trace_off)
+  if (console_state.tracing.exchange(false))
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);
