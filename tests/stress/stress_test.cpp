@@ -29,6 +29,7 @@
 #include "macro/state.h"
 #include "platform/pm/headless.h"
 #include "platform/rexxio/rexxio.h"
+#include "resources/controls.h"
 #include "tests/stress/fixtures.h"
 #include "tests/support/program.h"
 #include "tests/support/work_folder.h"
@@ -37,7 +38,7 @@ namespace {
 
 using namespace os2;
 
-constexpr USHORT display_id = 267;
+using resources::controls::display_id;
 
 unsigned long setting(const char* name, unsigned long fallback) {
   const char* text = std::getenv(name);
