@@ -16,8 +16,7 @@ using namespace os2;
 
 namespace {
 
-// The display has the same id in every program.
-constexpr USHORT display_id = resources::controls::find("display").ids[resources::controls::tovalin];
+using resources::controls::display_id;
 
 bool quit_is_next(HAB hab) {
   QMSG message{};
