@@ -39,7 +39,9 @@ constexpr bool signals_held_back = false;
 
 // Clauses to halt between: "do forever; end" would be one clause.
 constexpr const char* looping = "do forever; nop; end\n";
-constexpr const char* unhaltable = "return 0 ** -1\n";  // one clause that never ends
+// One clause that never ends, once it has made the file "entered": a halt
+// that comes after that can never stop it.
+constexpr const char* unhaltable = "return stream('entered', 'c', 'open write') || 0 ** -1\n";
 
 ULONG our_pid() {
   PIB* pib = nullptr;
@@ -199,6 +201,7 @@ void pass_time(Program& program, pm::ManualClock& clock, int ms) {
     program.click("7");
     program.click_only("P1");
     program.dispatch_queued();
+    while (!std::filesystem::exists(folder.path() / "entered")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool in_console = std::string_view(name) == "tovalin6";
     // Nothing is said within the two seconds the halt is given; once they
     // are over it is said, and a second Escape after it says nothing more.
