@@ -6,14 +6,16 @@ extern char** environ;
 
 namespace test_support {
 
+std::vector<std::string> program_settings(const std::vector<std::string>& settings) { return settings; }
+
 std::vector<std::string> child_environment(const std::vector<std::string>& settings) {
-  std::vector<std::string> variables(settings);
+  std::vector<std::string> variables = program_settings(settings);
   for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
   return variables;
 }
 
 Environment::Environment(const std::vector<std::string>& settings) {
-  for (const std::string& setting : settings) {
+  for (const std::string& setting : program_settings(settings)) {
     const std::size_t equals = setting.find('=');
     const std::string name = setting.substr(0, equals);
     const char* old = getenv(name.c_str());

@@ -11,10 +11,17 @@
 
 namespace test_support {
 
-// What a child process gets: `settings` first, then this process's variables.
+// What a started program is given besides this process's environment: the
+// test's own `settings`. A variable every started program needs goes here,
+// and both ways of starting one below take it from here.
+std::vector<std::string> program_settings(const std::vector<std::string>& settings);
+
+// What a child process gets: the program settings first, then this process's
+// variables.
 std::vector<std::string> child_environment(const std::vector<std::string>& settings);
 
-// Sets `settings` in this process while it lives; the values before come back.
+// Sets the program settings in this process while it lives; the values
+// before come back.
 class Environment {
  public:
   explicit Environment(const std::vector<std::string>& settings);
