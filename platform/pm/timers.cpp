@@ -1,6 +1,8 @@
 // Timers. As on the system they come from, a timer is not a queued message:
 // WM_TIMER is made when the queue is asked for a message and holds nothing
 // the caller wants, so a late timer fires once, not once per missed period.
+// "Now" is the core's clock: the steady clock, unless a test moves one by
+// hand (pm::ManualClock) to have a timer come without waiting for it.
 #include <algorithm>
 
 #include "platform/dos/dos.h"
