@@ -4,6 +4,7 @@
 // form stay as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,10 +116,13 @@ TEST(Macros, AMillionSetsInOneRunKeepMemoryFlat) {
                "do i = 1 to 1000000; 'SET 1' i; if rc <> 0 then return rc; end\n"
                "do i = 1 to 100000; 'GET 1 v'; 'DISPLAY' v; x = CalcPrecision() CalcForm(); end\n"
                "return v\n");
-  const Driven run = drive(folder, "P1 MR 0 1");
+  const Driven run = drive(folder, "P1 MR 0 1", {"TOVALIN_KEYS_PEAK=1"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.displays, "0 1000000 1000000 1000000 1000000");
-  EXPECT_LT(run.peak_kib, 40 * 1024);
+  long peak_kib = -1;
+  for (const std::string& line : run.errors) std::sscanf(line.c_str(), "tovalin-keys: peak %ld KiB", &peak_kib);
+  EXPECT_GT(peak_kib, 0) << testing::PrintToString(run.errors);
+  EXPECT_LT(peak_kib, 40 * 1024);
 }
 
 // A macro that traps the halt and recurses on has no way back: the program
