@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/console/support.h"
+#include "tests/support/state_home.h"
 
 namespace console_test {
 namespace {
@@ -22,7 +23,8 @@ std::string drive(const std::string& keys, const std::string& input) {
   const char* driver = std::getenv("TOVALIN_KEYS");
   if (driver == nullptr) driver = TOVALIN_BINARY_DIR "/tovalin-keys";
   std::ofstream("input.txt") << input;
-  const std::string command = std::string(driver) + " tovalin6 " + keys + " <input.txt >output.txt 2>&1";
+  const std::string command = test_support::fresh_state_setting() + " " + driver + " tovalin6 " + keys +
+                              " <input.txt >output.txt 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in("output.txt");
   std::ostringstream text;

@@ -14,6 +14,7 @@
 #include "platform/pm/headless.h"
 #include "platform/pm/textview.h"
 #include "platform/rexxio/rexxio.h"
+#include "tests/support/state_home.h"
 
 namespace console_test {
 
@@ -61,6 +62,7 @@ Folder::Folder() : WorkFolder("tovalin-console") {
 Tovalin6::Tovalin6() {
   pm::use_backend(pm::make_headless_backend());
   std::string error;
+  test_support::use_fresh_state_home();  // nothing kept by an earlier keypad
   open_ = shell::start_program(console::tovalin6_program, session_, error);
   if (!open_) {
     ADD_FAILURE() << error;

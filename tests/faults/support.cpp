@@ -12,6 +12,7 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
+#include "tests/support/state_home.h"
 
 extern char** environ;
 
@@ -98,7 +99,10 @@ Driven drive(const Folder& folder, std::string_view keys, const std::vector<std:
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // The first of two settings of a name counts: the caller's, then a state
+  // folder of this run's own, then this process's environment.
   std::vector<std::string> variables(settings);
+  variables.push_back(test_support::fresh_state_setting(unprivileged));
   for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
   std::vector<char*> envp;
   for (auto& variable : variables) envp.push_back(variable.data());
@@ -142,6 +146,7 @@ Keypad::Keypad(const Folder& folder, const shell::Program& program)
   fs::current_path(folder.path());
   pm::use_backend(pm::make_headless_backend());
   std::string error;
+  test_support::use_fresh_state_home();  // nothing kept by an earlier keypad
   if (!shell::start_program(program, session_, error)) {
     ADD_FAILURE() << error;
     session_ = {};

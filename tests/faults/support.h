@@ -43,7 +43,8 @@ struct Driven {
 // with the environment variables `settings` ("NAME=value") added; as the
 // user nobody when `unprivileged` and this process is root, for whom every
 // file is readable. A run that has not ended after two minutes counts as
-// hung and is killed.
+// hung and is killed. Each run has a state folder of its own unless
+// `settings` name one (XDG_STATE_HOME).
 Driven drive(const Folder& folder, std::string_view keys, const std::vector<std::string>& settings = {},
              bool unprivileged = false);
 // The lines of `errors` that contain `text`.

@@ -58,10 +58,12 @@ inline std::filesystem::path& macro_folder() {
 }
 
 // A temporary folder with copies of macros/*.CAL becomes the current
-// directory for the rest of the process; it is removed at exit.
+// directory for the rest of the process; it is removed at exit. The keypads
+// keep no state between inputs, so that each input does what it did alone.
 inline void enter_macro_folder() {
   namespace fs = std::filesystem;
   if (!macro_folder().empty()) return;
+  setenv("TOVALIN_STATE", "off", 1);
   std::string name = (fs::temp_directory_path() / "tovalin-fuzz-XXXXXX").string();
   if (mkdtemp(name.data()) == nullptr) fail("a temporary folder");
   macro_folder() = name;

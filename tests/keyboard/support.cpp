@@ -11,6 +11,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
+#include "tests/support/state_home.h"
 
 namespace keyboard_test {
 
@@ -46,6 +47,7 @@ Folder::Folder(const Files& files) : WorkFolder("tovalin-keyboard") {
 Program::Program(std::string_view name) : program_(program_named(name)) {
   pm::use_backend(pm::make_headless_backend());
   std::string error;
+  test_support::use_fresh_state_home();  // nothing kept by an earlier keypad
   open_ = shell::start_program(program_, session_, error);
   if (!open_) {
     ADD_FAILURE() << error;

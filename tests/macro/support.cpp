@@ -10,6 +10,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
+#include "tests/support/state_home.h"
 
 namespace macro_test {
 
@@ -52,6 +53,7 @@ Folder::Folder(const Macros& macros) : WorkFolder("tovalin-macro") {
 Keypad::Keypad() {
   pm::use_backend(pm::make_headless_backend());
   std::string error;
+  test_support::use_fresh_state_home();  // nothing kept by an earlier keypad
   open_ = shell::start_program(macro::tovalin4_program, session_, error);
   if (!open_) {
     ADD_FAILURE() << error;
