@@ -1,0 +1,88 @@
+// What was stored survives the end of the process in the middle of a macro:
+// a kill -9 once the file shows it, and a close of the window while the
+// macro still runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "macro/programs.h"
+#include "macro/registers.h"
+#include "macro/state.h"
+#include "macro/state_format.h"
+#include "platform/pm/backend.h"
+#include "platform/pm/headless.h"
+#include "platform/pm/pm.h"
+#include "shell/program.h"
+#include "tests/state/support.h"
+
+namespace state_test {
+namespace {
+
+using namespace os2;
+
+// Stores its argument in register 7, as MEMSTORE does, and then never ends.
+constexpr const char* store_and_loop = "'SET 7' arg(1)\ndo forever\nnop\nend\n";
+
+TEST(State, AKillInTheMiddleOfAMacroKeepsWhatItStored) {
+  Place place;
+  place.write_macro("PROGRAM2.CAL", store_and_loop);
+  const fs::path file = place.state_file("tovalin4");
+  Running running(place, "tovalin4", "4 2 P2");
+  ASSERT_TRUE(running.started());
+  // Every look at the file finds none yet or a whole one.
+  bool whole = true;
+  const bool stored = eventually([&] {
+    if (!fs::exists(file)) return false;
+    const std::string text = Place::read(file);
+    whole = whole && macro::parse_state(text).damage.empty();
+    return text.find("\nregister 7 42\n") != std::string::npos;
+  });
+  running.kill_hard();
+  EXPECT_EQ(running.wait().status, -1);
+  ASSERT_TRUE(stored) << "the stored register never reached the file";
+  EXPECT_TRUE(whole);
+  const Driven again = drive(place, "tovalin4", "MR 0 7");
+  ASSERT_EQ(again.status, 0);
+  EXPECT_TRUE(again.errors.empty()) << again.errors.front();
+  EXPECT_EQ(again.displays.back(), "42");
+}
+
+// In a process of its own: the run outlives the window, as on the desktop.
+[[noreturn]] void close_while_the_macro_runs(const Place& place) {
+  alarm(60);
+  fs::current_path(place.macros());
+  setenv("XDG_STATE_HOME", place.state_home().c_str(), 1);
+  pm::use_backend(pm::make_headless_backend());
+  shell::Session session;
+  std::string error;
+  if (!shell::start_program(macro::tovalin4_program, session, error)) std::_Exit(2);
+  const HWND client = WinWindowFromID(session.frame, FID_CLIENT);
+  for (const char* key : {"4", "2", "P2"}) pm::click(pm::find_by_text(client, key), 1);
+  const bool stored = eventually([&] {
+    QMSG message{};
+    while (WinPeekMsg(session.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(session.hab, &message);
+    return macro::copy_registers()[6].value_or("") == "42";
+  });
+  const bool running = macro::state.run_pending;
+  pm::input_close(session.frame);
+  QMSG message{};
+  while (WinPeekMsg(session.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE) && message.msg != WM_QUIT)
+    WinDispatchMsg(session.hab, &message);
+  // Read at once: the close itself wrote it.
+  const std::string text = Place::read(place.state_file("tovalin4"));
+  const bool kept = text.find("\nregister 7 42\n") != std::string::npos;
+  std::_Exit(!stored ? 3 : !running ? 4 : kept ? 0 : 5);
+}
+
+// The child runs this test again from its start, with a place of its own.
+TEST(State, AClosingWhileTheMacroRunsKeepsWhatItStored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Place place;
+  place.write_macro("PROGRAM2.CAL", store_and_loop);
+  EXPECT_EXIT(close_while_the_macro_runs(place), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace state_test
