@@ -20,20 +20,26 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/programs.h"
 #include "integer/engine.h"
 #include "integer/programs.h"
+#include "macro/persistence.h"
 #include "macro/programs.h"
+#include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/state_format.h"
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/rexxio/rexxio.h"
+#include "shell/state_folder.h"
 #include "tests/stress/fixtures.h"
+#include "tests/support/state_home.h"
 
 namespace {
 
@@ -150,6 +156,34 @@ void check_macro_state(const std::string& shown, const std::string& where) {
   EXPECT_NE(shown, "Bad") << where << ": a register did not give back what was stored";
 }
 
+// The state file, once what is pending is written, holds what is in memory.
+void check_state_file(std::string_view program, const std::string& where) {
+  macro::flush_state_now();
+  std::string error;
+  const auto file = shell::state_file(program, ".state", error);
+  ASSERT_TRUE(file) << error;
+  std::ifstream in(*file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  macro::SavedState expected;
+  expected.precision = macro::state.precision;
+  expected.form = macro::state.form;
+  expected.registers = macro::copy_registers();
+  for (auto& slot : expected.registers)
+    if (slot && slot->size() > macro::max_kept_register_length) slot.reset();
+  if (!fs::exists(*file)) {
+    // Nothing has changed since the start, which had no file.
+    EXPECT_EQ(macro::format_state(expected), macro::format_state({})) << where;
+    return;
+  }
+  const macro::ParsedState kept = macro::parse_state(text.str());
+  EXPECT_EQ(kept.damage, "") << where;
+  EXPECT_EQ(kept.saved.precision, expected.precision) << where;
+  EXPECT_EQ(kept.saved.form, expected.form) << where;
+  for (std::size_t i = 0; i < expected.registers.size(); ++i)
+    EXPECT_EQ(kept.saved.registers[i], expected.registers[i]) << where << ": register " << i + 1;
+}
+
 // tovalin and tovalin2: the display is the engine's text, a number in range.
 void check_integer_state(const std::string& shown, const std::string& where) {
   ASSERT_TRUE(terminated(integer::state.display, sizeof integer::state.display)) << where;
@@ -194,6 +228,7 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
     watch.changed = 0;
     program.before_initialize = watched_before_initialize;
   }
+  test_support::use_fresh_state_home();  // the run keeps its state apart
   pm::use_backend(pm::make_headless_backend());
   shell::Session session;
   std::string error;
@@ -226,6 +261,8 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
       }
       if (HasFailure()) break;
     }
+    if (c.variant != nullptr && !HasFailure())
+      check_state_file(c.name, std::string(c.name) + " sequence " + std::to_string(sequence));
   }
 
   pm::input_close(session.frame);
