@@ -12,9 +12,8 @@
 
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
+#include "tests/support/spawn_words.h"
 #include "tests/support/state_home.h"
-
-extern char** environ;
 
 namespace faults {
 
@@ -96,17 +95,11 @@ Driven drive(const Folder& folder, std::string_view keys, const std::vector<std:
   words.insert(words.end(), {driver(), "tovalin4"});
   std::istringstream labels{std::string(keys)};
   for (std::string label; labels >> label;) words.push_back(label);
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  // The first of two settings of a name counts: the caller's, then a state
-  // folder of this run's own, then this process's environment.
-  std::vector<std::string> variables(settings);
-  variables.push_back(test_support::fresh_state_setting(unprivileged));
-  for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  test_support::Words argv(std::move(words));
+  // The caller's settings, then a state folder of this run's own.
+  std::vector<std::string> settings_here(settings);
+  settings_here.push_back(test_support::fresh_state_setting(unprivileged));
+  test_support::Words envp(test_support::environment_with(std::move(settings_here)));
 
   const fs::path out = folder / ".out", err = folder / ".err";
   posix_spawn_file_actions_t actions;
@@ -116,7 +109,7 @@ Driven drive(const Folder& folder, std::string_view keys, const std::vector<std:
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawnp(&pid, "timeout", &actions, nullptr, argv.get(), envp.get());
   posix_spawn_file_actions_destroy(&actions);
   Driven run;
   if (spawned != 0) {

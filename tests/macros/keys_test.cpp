@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/spawn_words.h"
 #include "tests/support/state_home.h"
 
-extern char** environ;
 
 namespace {
 
@@ -64,14 +64,10 @@ Driven drive(const char* driver, const fs::path& folder, const std::vector<std::
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  // A state folder of this run's own comes first, so it counts.
-  std::vector<std::string> variables{test_support::fresh_state_setting()};
-  for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& variable : variables) envp.push_back(variable.data());
-  envp.push_back(nullptr);
+  // A state folder of this run's own.
+  test_support::Words envp(test_support::environment_with({test_support::fresh_state_setting()}));
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, driver, &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, driver, &actions, nullptr, argv.data(), envp.get());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   std::string text;

@@ -1,0 +1,27 @@
+// What posix_spawn takes, made from owned strings: an argument or
+// environment vector, and the environment of a spawned program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The strings and the NULL-ended pointer array over them.
+class Words {
+ public:
+  explicit Words(std::vector<std::string> words);
+  Words(const Words&) = delete;
+  Words& operator=(const Words&) = delete;
+  char** get() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> pointers_;
+};
+
+// `settings` ("NAME=value") and then this process's environment: of two
+// settings of a name, the first counts.
+std::vector<std::string> environment_with(std::vector<std::string> settings);
+
+}  // namespace test_support
