@@ -17,7 +17,6 @@
 #include "tests/support/spawn_words.h"
 #include "tests/support/state_home.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
