@@ -198,6 +198,21 @@ void keep_damaged(const std::string& program, const std::filesystem::path& file,
                          : "; it could not be kept as " + aside.string() + " (" + std::strerror(errno) + ")"));
 }
 
+// A write cut short by a kill leaves its temporary file behind. One older
+// than a minute belongs to no write still going on, of this program or of
+// another instance.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const std::string prefix = file.filename().string() + ".new-";
+  const auto stale = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    std::error_code ignored;
+    if (entry.path().filename().string().starts_with(prefix) && entry.last_write_time(ignored) < stale)
+      fs::remove(entry.path(), ignored);
+  }
+}
+
 }  // namespace
 
 void load_state() {
@@ -218,6 +233,7 @@ void load_state() {
     say(program, "cannot keep the state: " + error);
     return;
   }
+  remove_stale_temporaries(*file);
   const FileText read = read_file(*file);
   if (read.outcome == FileText::unreadable) {
     // Not damaged, perhaps only out of reach for now: left alone, never overwritten.

@@ -3,6 +3,7 @@
 // macro still runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -47,6 +48,21 @@ TEST(State, AKillInTheMiddleOfAMacroKeepsWhatItStored) {
   ASSERT_EQ(again.status, 0);
   EXPECT_TRUE(again.errors.empty()) << again.errors.front();
   EXPECT_EQ(again.displays.back(), "42");
+}
+
+// What a write cut short leaves goes at the next start, once it is old
+// enough to belong to no other instance's write.
+TEST(State, ALeftoverOfAWriteCutShortGoes) {
+  Place place;
+  place.write_state("tovalin4", "tovalin-state 1\nprecision 9\nform scientific\nend\n");
+  const fs::path stale = place.state_file("tovalin4").string() + ".new-aB3dE9";
+  const fs::path fresh = place.state_file("tovalin4").string() + ".new-xY7zW1";
+  std::ofstream(stale) << "tovalin-state 1\nregi";
+  std::ofstream(fresh) << "tovalin-state 1\nregi";
+  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_EQ(drive(place, "tovalin4", "MR 0 7").status, 0);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh));
 }
 
 // In a process of its own: the run outlives the window, as on the desktop.
