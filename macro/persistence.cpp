@@ -137,8 +137,10 @@ FileText read_file(const std::filesystem::path& file) {
   }
   FileText result{FileText::read, {}, {}};
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result = {FileText::unreadable, {}, errno != 0 ? std::strerror(errno) : "not a file"};
+  if (::fstat(fd, &info) != 0) {
+    result = {FileText::unreadable, {}, std::strerror(errno)};
+  } else if (!S_ISREG(info.st_mode)) {
+    result = {FileText::unreadable, {}, "not a file"};
   } else {
     char buffer[65536];
     for (;;) {
