@@ -52,7 +52,6 @@ struct Keeper {
   std::uint64_t written = 0;  // the count the last write took (or gave up on)
   Clock::time_point last_write{};
   bool writer_started = false;
-  bool writer_running = false;
   bool failure_said = false;
 };
 Keeper& keeper() { return dos::immortal<Keeper>(); }
@@ -94,7 +93,9 @@ void write_pending() {
     tell = !done && !k.failure_said;
     if (tell) k.failure_said = true;
   }
-  if (tell) say(program, "cannot keep the state (" + error + "); the calculator goes on without it");
+  if (tell)
+    say(program,
+        "cannot keep the state (" + error + "); the calculator goes on and tries again at the next change");
 }
 
 void writer() {
@@ -117,7 +118,6 @@ void start_writer(Keeper& k) {
   std::atexit(flush_state_now);
   try {
     std::thread(writer).detach();
-    k.writer_running = true;
   } catch (const std::system_error&) {
     say(k.program, "cannot start the thread that keeps the state; it is written at close only");
   }
@@ -195,9 +195,10 @@ void apply(const SavedState& saved) {
 void keep_damaged(const std::string& program, const std::filesystem::path& file, const std::string& damage) {
   const std::filesystem::path aside = file.string() + ".bad";
   const bool kept = ::rename(file.c_str(), aside.c_str()) == 0;
-  say(program, "the state file " + file.string() + " is damaged (" + damage + "); started with what could be trusted" +
-                   (kept ? ", the damaged file is kept as " + aside.string()
-                         : "; it could not be kept as " + aside.string() + " (" + std::strerror(errno) + ")"));
+  say(program,
+      "the state file " + file.string() + " is damaged (" + damage + "); started with what could be trusted" +
+          (kept ? ", the damaged file is kept as " + aside.string()
+                : "; it could not be kept as " + aside.string() + " (" + std::strerror(errno) + ")"));
 }
 
 // A write cut short by a kill leaves its temporary file behind. One older
@@ -239,7 +240,8 @@ void load_state() {
   const FileText read = read_file(*file);
   if (read.outcome == FileText::unreadable) {
     // Not damaged, perhaps only out of reach for now: left alone, never overwritten.
-    say(program, "cannot read the state file " + file->string() + " (" + read.error + "); this run keeps nothing");
+    say(program,
+        "cannot read the state file " + file->string() + " (" + read.error + "); this run keeps nothing");
     return;
   }
   std::string damage;

@@ -28,11 +28,14 @@ std::optional<long> read_number(std::string_view text, std::size_t digits) {
   if (text.empty() || text.size() > digits) return std::nullopt;
   long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || text[0] == '-' || text[0] == '+') return std::nullopt;
+  if (ec != std::errc{} || end != text.data() + text.size() || text[0] == '-' || text[0] == '+')
+    return std::nullopt;
   return value;
 }
 
-bool all_digits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
+bool all_digits(std::string_view text) {
+  return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // One line's item into `saved`; the fault, or empty when it read well.
 // `seen` marks the items met before, so that a repeated one is a fault.
@@ -47,7 +50,8 @@ std::string read_item(std::string_view line, SavedState& saved, Seen& seen) {
   const std::string_view word = line.substr(0, blank);
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
   if (word == "precision") {
-    if (rest.empty() || rest.size() > max_precision_digits || !all_digits(rest)) return "a precision that is not a whole number";
+    if (rest.empty() || rest.size() > max_precision_digits || !all_digits(rest))
+      return "a precision that is not a whole number";
     if (seen.precision) return "a second precision";
     seen.precision = true;
     saved.precision = std::string(rest);
@@ -142,8 +146,9 @@ ParsedState parse_state(std::string_view text) {
   const std::string_view first = text.substr(0, first_end);
   if (first != state_version_line) {
     parsed.untrusted = true;
-    parsed.damage = first.starts_with("tovalin-state ") ? "an unknown version (" + std::string(first) + ")"
-                                                        : std::string(text.empty() ? "empty" : "not a state file");
+    parsed.damage = first.starts_with("tovalin-state ")
+                        ? "an unknown version (" + std::string(first) + ")"
+                        : std::string(text.empty() ? "empty" : "not a state file");
     return parsed;
   }
   Seen seen;

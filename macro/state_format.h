@@ -36,7 +36,7 @@ inline constexpr std::size_t max_kept_register_length = 16u << 10;
 
 struct SavedState {
   std::string precision = "9";
-  int form = 0;  // 0 scientific, 1 engineering
+  int form = 0;                                                      // 0 scientific, 1 engineering
   std::array<std::optional<std::string>, register_count> registers;  // index 0 is register 1
 };
 

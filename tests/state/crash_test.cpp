@@ -78,7 +78,8 @@ TEST(State, ALeftoverOfAWriteCutShortGoes) {
   for (const char* key : {"4", "2", "P2"}) pm::click(pm::find_by_text(client, key), 1);
   const bool stored = eventually([&] {
     QMSG message{};
-    while (WinPeekMsg(session.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(session.hab, &message);
+    while (WinPeekMsg(session.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE))
+      WinDispatchMsg(session.hab, &message);
     return macro::copy_registers()[6].value_or("") == "42";
   });
   const bool running = macro::state.run_pending;

@@ -39,7 +39,8 @@ const Damaged damaged[] = {
     {"a precision the number check refuses", "tovalin-state 1\nprecision 500\nregister 8 3\nend\n", "0", "3"},
     {"binary bytes", head + std::string("\0\xff\x01\n", 4) + "register 8 3\nend\n", "0", "3"},
     {"an item after the end", head + "register 8 3\nend\nregister 7 1\n", "0", "3"},
-    {"oversized", head + "register 8 3\n" + std::string(macro::max_state_file_size, '#') + "\nend\n", "0", "0"},
+    {"oversized", head + "register 8 3\n" + std::string(macro::max_state_file_size, '#') + "\nend\n", "0",
+     "0"},
 };
 
 class DamagedFile : public testing::TestWithParam<Damaged> {};

@@ -32,6 +32,7 @@ TEST_P(Escapes, ComeBackExactly) {
   EXPECT_EQ(parsed.saved.form, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(State, Escapes, testing::Values(
     Escaped{"12.5", "12.5"},
     Escaped{"1 2", "1 2"},
@@ -41,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(State, Escapes, testing::Values(
     Escaped{std::string("\n\r\0\t", 4), "\\x0A\\x0D\\x00\\x09"},
     Escaped{"\x7f\x80\xff", "\\x7F\\x80\\xFF"},
     Escaped{"end", "end"}));
+// clang-format on
 
 TEST(StateFormat, ReadsRawBytesAndEitherCaseOfHex) {
   const macro::ParsedState parsed =

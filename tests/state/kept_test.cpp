@@ -65,7 +65,7 @@ TEST(State, IsFullyOffWithTovalinStateOff) {
   const Driven run = drive(place, "tovalin4", "MR 0 7 5 MS 0 8 4 P Scientific", {"TOVALIN_STATE=off"});
   ASSERT_EQ(run.status, 0);
   EXPECT_TRUE(run.errors.empty());
-  EXPECT_EQ(run.displays[3], "0");  // nothing read
+  EXPECT_EQ(run.displays[3], "0");                             // nothing read
   EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);  // nothing written
   int files = 0;
   for (const auto& entry : fs::directory_iterator(place.state_home() / "tovalin")) files += entry.exists();
@@ -104,8 +104,7 @@ TEST(State, TwoInstancesWriteWholeFiles) {
   auto holds = [&](int number) { return r[number - 1].value_or("") == std::to_string(number); };
   EXPECT_TRUE(holds(1) && holds(2)) << last;
   EXPECT_TRUE((holds(3) && holds(4)) || (holds(5) && holds(6))) << last;
-  for (int number = 1; number <= 50; ++number)
-    EXPECT_TRUE(!r[number - 1] || holds(number)) << last;
+  for (int number = 1; number <= 50; ++number) EXPECT_TRUE(!r[number - 1] || holds(number)) << last;
 }
 
 // The box shows the form in force at start: its text and its mark.

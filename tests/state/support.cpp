@@ -42,7 +42,8 @@ std::vector<std::string> displays_of(const std::string& text) {
 }
 
 pid_t spawn(const Place& place, std::string_view program, std::string_view keys,
-            const std::vector<std::string>& settings, bool unprivileged, const fs::path& out, const fs::path& err) {
+            const std::vector<std::string>& settings, bool unprivileged, const fs::path& out,
+            const fs::path& err) {
   std::vector<std::string> words;
   if (unprivileged && geteuid() == 0) words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   words.insert(words.end(), {driver(), std::string(program)});
@@ -89,7 +90,9 @@ Driven collect(pid_t pid, const fs::path& out, const fs::path& err) {
 // Inside the test process's state root, so that it goes with the process
 // even when a death test's child ends without destructors.
 Place::Place(bool open_to_all)
-    : root_(test_support::fresh_state_home(open_to_all)), macros_(root_ / "macros"), state_home_(root_ / "state") {
+    : root_(test_support::fresh_state_home(open_to_all)),
+      macros_(root_ / "macros"),
+      state_home_(root_ / "state") {
   fs::create_directory(macros_);
   fs::create_directory(state_home_);
   for (const auto& entry : fs::directory_iterator(TOVALIN_SOURCE_DIR "/macros"))

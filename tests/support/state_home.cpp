@@ -23,7 +23,8 @@ class StateRoot {
   // without running its destructors.
   StateRoot() {
     const char* parent = std::getenv(parent_variable);
-    const fs::path base = parent != nullptr && parent[0] == '/' ? fs::path(parent) : fs::temp_directory_path();
+    const fs::path base =
+        parent != nullptr && parent[0] == '/' ? fs::path(parent) : fs::temp_directory_path();
     std::string name = (base / "tovalin-state-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) {
       std::perror("cannot make a state folder for the tests");
@@ -62,7 +63,9 @@ StateRoot& root() {
 
 // Each test starts with a state folder no earlier test has used.
 class FreshStatePerTest : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { ::setenv("XDG_STATE_HOME", root().fresh("test").c_str(), 1); }
+  void OnTestStart(const testing::TestInfo&) override {
+    ::setenv("XDG_STATE_HOME", root().fresh("test").c_str(), 1);
+  }
 };
 
 // Made before main, so that nothing a test binary runs sees the caller's folder.
@@ -77,7 +80,9 @@ const bool installed = [] {
 
 std::string fresh_state_home(bool open_to_all) { return root().fresh("spawn", open_to_all); }
 
-std::string fresh_state_setting(bool open_to_all) { return "XDG_STATE_HOME=" + fresh_state_home(open_to_all); }
+std::string fresh_state_setting(bool open_to_all) {
+  return "XDG_STATE_HOME=" + fresh_state_home(open_to_all);
+}
 
 void use_fresh_state_home() { ::setenv("XDG_STATE_HOME", root().fresh("keypad").c_str(), 1); }
 
