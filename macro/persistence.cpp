@@ -195,10 +195,11 @@ void apply(const SavedState& saved) {
 void keep_damaged(const std::string& program, const std::filesystem::path& file, const std::string& damage) {
   const std::filesystem::path aside = file.string() + ".bad";
   const bool kept = ::rename(file.c_str(), aside.c_str()) == 0;
+  const int why = errno;
   say(program,
       "the state file " + file.string() + " is damaged (" + damage + "); started with what could be trusted" +
           (kept ? ", the damaged file is kept as " + aside.string()
-                : "; it could not be kept as " + aside.string() + " (" + std::strerror(errno) + ")"));
+                : "; it could not be kept as " + aside.string() + " (" + std::strerror(why) + ")"));
 }
 
 // A write cut short by a kill leaves its temporary file behind. One older

@@ -2,13 +2,15 @@
 
 #include <charconv>
 
+#include "macro/state.h"
+
 namespace macro {
 
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
 constexpr std::string_view form_names[] = {"scientific", "engineering"};
-constexpr std::size_t max_precision_digits = 19;  // what the precision text holds
+constexpr std::size_t max_precision_digits = precision_size - 1;  // what the precision text holds
 
 bool needs_escape(std::string_view text, std::size_t at) {
   const auto c = static_cast<unsigned char>(text[at]);
@@ -37,14 +39,14 @@ bool all_digits(std::string_view text) {
   return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// One line's item into `saved`; the fault, or empty when it read well.
-// `seen` marks the items met before, so that a repeated one is a fault.
+// The items met so far: a repeated one is a fault.
 struct Seen {
   bool precision = false;
   bool form = false;
   std::array<bool, register_count> registers{};
 };
 
+// One line's item into `saved`; the fault, or empty when it read well.
 std::string read_item(std::string_view line, SavedState& saved, Seen& seen) {
   const std::size_t blank = line.find(' ');
   const std::string_view word = line.substr(0, blank);
