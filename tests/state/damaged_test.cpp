@@ -81,7 +81,7 @@ TEST(State, AFolderItCannotWriteInIsSaidOnce) {
                                                       fs::perms::others_exec);
   fs::permissions(place.state_file("tovalin4"), fs::perms::owner_read | fs::perms::owner_write |
                                                     fs::perms::group_read | fs::perms::others_read);
-  const Driven run = drive(place, "tovalin4", "MR 0 7 5 MS 0 8 MR 0 8 4 P Scientific", {}, true);
+  const Driven run = drive(place, "tovalin4", "MR 0 7 5 MS 0 8 MR 0 8 4 P Scientific", {}, as_nobody());
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.displays.size(), 14u);
   EXPECT_EQ(run.displays[3], "12.5");
@@ -89,6 +89,27 @@ TEST(State, AFolderItCannotWriteInIsSaidOnce) {
   ASSERT_EQ(run.errors.size(), 1u);
   EXPECT_NE(run.errors[0].find("cannot keep the state"), std::string::npos) << run.errors[0];
   EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);
+}
+
+// A write that fails half-way, as on a full disk: the old file stays whole,
+// no temporary file is left, it is said once, and the registers work.
+TEST(State, AWriteThatFailsHalfWayLeavesTheOldFile) {
+  Place place;
+  const std::string kept = head + "register 7 12.5\nend\n";
+  place.write_state("tovalin4", kept);
+  place.write_macro("PROGRAM1.CAL", "'SET 9' copies(7, 600)\nreturn rc\n");
+  const Driven run = drive(place, "tovalin4", "P1 5 MS 0 8 MR 0 8 MR 0 7", {}, with_file_limit(1));
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.displays.size(), 12u);
+  EXPECT_EQ(run.displays[1], "0");  // the SET's answer
+  EXPECT_EQ(run.displays[8], "5");
+  EXPECT_EQ(run.displays[11], "12.5");
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_NE(run.errors[0].find("cannot keep the state"), std::string::npos) << run.errors[0];
+  EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(place.state_home() / "tovalin")) files += entry.exists();
+  EXPECT_EQ(files, 1);
 }
 
 // No folder can be made where XDG_STATE_HOME points: said once, the keys work.

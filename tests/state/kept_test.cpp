@@ -39,6 +39,9 @@ TEST_P(Kept, RegistersPrecisionAndFormComeBackAfterAClose) {
   EXPECT_EQ(second.displays[3], "12.5");
   EXPECT_EQ(second.displays[4], "ENGINEERING 4");
 
+  EXPECT_EQ(fs::status(place.state_file(program)).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
   const Driven third = drive(place, program, "P4 Scientific");
   ASSERT_EQ(third.status, 0);
   EXPECT_EQ(third.displays[1], "SCIENTIFIC 4");

@@ -42,10 +42,9 @@ std::vector<std::string> displays_of(const std::string& text) {
 }
 
 pid_t spawn(const Place& place, std::string_view program, std::string_view keys,
-            const std::vector<std::string>& settings, bool unprivileged, const fs::path& out,
-            const fs::path& err) {
-  std::vector<std::string> words;
-  if (unprivileged && geteuid() == 0) words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+            const std::vector<std::string>& settings, const std::vector<std::string>& wrapper,
+            const fs::path& out, const fs::path& err) {
+  std::vector<std::string> words(wrapper);
   words.insert(words.end(), {driver(), std::string(program)});
   std::istringstream labels{std::string(keys)};
   for (std::string label; labels >> label;) words.push_back(label);
@@ -129,10 +128,21 @@ std::string Place::read(const fs::path& file) {
   return text.str();
 }
 
+std::vector<std::string> as_nobody() {
+  if (geteuid() != 0) return {};
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+// The shell ignores the signal a write past the limit raises, and the
+// driver inherits that, so the write fails with an error instead.
+std::vector<std::string> with_file_limit(int blocks) {
+  return {"sh", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec \"$@\"", "sh"};
+}
+
 Driven drive(const Place& place, std::string_view program, std::string_view keys,
-             const std::vector<std::string>& settings, bool unprivileged) {
+             const std::vector<std::string>& settings, const std::vector<std::string>& wrapper) {
   const fs::path out = place.macros() / ".out", err = place.macros() / ".err";
-  return collect(spawn(place, program, keys, settings, unprivileged, out, err), out, err);
+  return collect(spawn(place, program, keys, settings, wrapper, out, err), out, err);
 }
 
 Running::Running(const Place& place, std::string_view program, std::string_view keys) : place_(place) {
@@ -140,7 +150,7 @@ Running::Running(const Place& place, std::string_view program, std::string_view 
   const std::string n = std::to_string(++started);
   out_ = place.macros() / (".out-" + n);
   err_ = place.macros() / (".err-" + n);
-  pid_ = spawn(place, program, keys, {}, false, out_, err_);
+  pid_ = spawn(place, program, keys, {}, {}, out_, err_);
 }
 
 Running::~Running() {

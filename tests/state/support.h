@@ -47,11 +47,18 @@ struct Driven {
   std::vector<std::string> errors;    // the lines on standard error
 };
 
+// Words that run the driver under other conditions: as the user nobody
+// (when this process is root, for whom every folder is writable), or with
+// files limited to `blocks` of 512 bytes, a write past it failing as on a
+// full disk.
+std::vector<std::string> as_nobody();
+std::vector<std::string> with_file_limit(int blocks);
+
 // The key driver (TOVALIN_KEYS) with `program` and the blank-separated
 // `keys` in the place, its state in the place's state folder, with the
-// `settings` ("NAME=value") added; as the user nobody when `unprivileged`.
+// `settings` ("NAME=value") added, started through the `wrapper` words.
 Driven drive(const Place& place, std::string_view program, std::string_view keys,
-             const std::vector<std::string>& settings = {}, bool unprivileged = false);
+             const std::vector<std::string>& settings = {}, const std::vector<std::string>& wrapper = {});
 
 // The driver started in the background; killed when it goes if it still runs.
 class Running {

@@ -20,8 +20,9 @@ class Words {
   std::vector<char*> pointers_;
 };
 
-// `settings` ("NAME=value") and then this process's environment: of two
-// settings of a name, the first counts.
+// `settings` ("NAME=value") and then the rest of this process's
+// environment: a name set in `settings` is not passed on from here, since a
+// shell on the way would keep the last of two settings, not the first.
 std::vector<std::string> environment_with(std::vector<std::string> settings);
 
 }  // namespace test_support
