@@ -5,7 +5,9 @@
 // long texts, loop and use every register. Some keys come in bursts, clicked
 // before the runs of the keys before them have ended; now and then a key is
 // clicked with the second button, which edits its macro (the editor here is
-// "true"). After every settling the state invariants must hold.
+// "true"). After every settling the state invariants must hold; after every
+// sequence the state file, in a folder of the run's own, must hold what is
+// in memory.
 //
 // TOVALIN_STRESS_SEED and TOVALIN_STRESS_SEQUENCES (per program) choose the
 // run; without them a fixed seed and a short run. The seed is printed so that
