@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/spawn_words.h"
+#include "tests/support/environment.h"
 #include "tests/support/state_home.h"
 
 namespace state_test {
@@ -48,11 +48,16 @@ pid_t spawn(const Place& place, std::string_view program, std::string_view keys,
   words.insert(words.end(), {driver(), std::string(program)});
   std::istringstream labels{std::string(keys)};
   for (std::string label; labels >> label;) words.push_back(label);
-  test_support::Words argv(std::move(words));
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   // The caller's settings, then the place's state folder.
   std::vector<std::string> settings_here(settings);
   settings_here.push_back("XDG_STATE_HOME=" + place.state_home().string());
-  test_support::Words envp(test_support::environment_with(std::move(settings_here)));
+  std::vector<std::string> variables = test_support::child_environment(settings_here);
+  std::vector<char*> envp;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -61,10 +66,10 @@ pid_t spawn(const Place& place, std::string_view program, std::string_view keys,
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv.get()[0], &actions, nullptr, argv.get(), envp.get());
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << argv.get()[0];
+    ADD_FAILURE() << "cannot start " << argv[0];
     return -1;
   }
   return pid;

@@ -84,6 +84,4 @@ std::string fresh_state_setting(bool open_to_all) {
   return "XDG_STATE_HOME=" + fresh_state_home(open_to_all);
 }
 
-void use_fresh_state_home() { ::setenv("XDG_STATE_HOME", root().fresh("keypad").c_str(), 1); }
-
 }  // namespace test_support

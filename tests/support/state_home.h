@@ -4,7 +4,8 @@
 //
 // Linked into every test binary: at its start the process gets a state root
 // of its own, removed when it ends, and each test, as it starts, a fresh
-// XDG_STATE_HOME under it for the keypads it runs in process.
+// XDG_STATE_HOME under it; every program a test starts through the harness
+// gets one of its own besides (environment.h).
 #pragma once
 
 #include <string>
@@ -17,8 +18,5 @@ namespace test_support {
 std::string fresh_state_home(bool open_to_all = false);
 // "XDG_STATE_HOME=" and a fresh_state_home(), for a spawned program's environment.
 std::string fresh_state_setting(bool open_to_all = false);
-// Sets a fresh_state_home() as this process's XDG_STATE_HOME: for a keypad
-// in process that must not see what an earlier one of the same test kept.
-void use_fresh_state_home();
 
 }  // namespace test_support
