@@ -12,28 +12,17 @@
 #include <sstream>
 
 #include "tests/support/environment.h"
+#include "tests/support/key_driver.h"
 #include "tests/support/state_home.h"
 
 namespace state_test {
 
 namespace {
 
-const char* driver() {
-  const char* named = std::getenv("TOVALIN_KEYS");
-  return named != nullptr ? named : TOVALIN_BINARY_DIR "/tovalin-keys";
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // "KEY<TAB>DISPLAY<TAB>ok|alarm" lines; tovalin6's console lines are not displays.
 std::vector<std::string> displays_of(const std::string& text) {
   std::vector<std::string> shown;
-  for (const std::string& line : lines_of(text)) {
+  for (const std::string& line : test_support::lines_of(text)) {
     const std::size_t first = line.find('\t'), second = line.rfind('\t');
     if (first == std::string::npos || second == first || line.starts_with("console\t")) continue;
     shown.push_back(line.substr(first + 1, second - first - 1));
@@ -45,7 +34,7 @@ pid_t spawn(const Place& place, std::string_view program, std::string_view keys,
             const std::vector<std::string>& settings, const std::vector<std::string>& wrapper,
             const fs::path& out, const fs::path& err) {
   std::vector<std::string> words(wrapper);
-  words.insert(words.end(), {driver(), std::string(program)});
+  words.insert(words.end(), {test_support::key_driver(), std::string(program)});
   std::istringstream labels{std::string(keys)};
   for (std::string label; labels >> label;) words.push_back(label);
   std::vector<char*> argv;
@@ -82,7 +71,7 @@ Driven collect(pid_t pid, const fs::path& out, const fs::path& err) {
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.displays = displays_of(Place::read(out));
-  run.errors = lines_of(Place::read(err));
+  run.errors = test_support::lines_of(Place::read(err));
   std::error_code ignored;
   fs::remove(out, ignored);
   fs::remove(err, ignored);
