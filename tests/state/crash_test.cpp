@@ -2,6 +2,7 @@
 // a kill -9 once the file shows it, and a close of the window while the
 // macro still runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,16 +13,11 @@
 #include "macro/registers.h"
 #include "macro/state.h"
 #include "macro/state_format.h"
-#include "platform/pm/backend.h"
-#include "platform/pm/headless.h"
-#include "platform/pm/pm.h"
-#include "shell/program.h"
 #include "tests/state/support.h"
+#include "tests/support/program.h"
 
 namespace state_test {
 namespace {
-
-using namespace os2;
 
 // Stores its argument in register 7, as MEMSTORE does, and then never ends.
 constexpr const char* store_and_loop = "'SET 7' arg(1)\ndo forever\nnop\nend\n";
@@ -65,39 +61,41 @@ TEST(State, ALeftoverOfAWriteCutShortGoes) {
   EXPECT_TRUE(fs::exists(fresh));
 }
 
-// In a process of its own: the run outlives the window, as on the desktop.
+// In a process of its own: the run outlives the window, as on the desktop,
+// and the process ends without waiting for it.
 [[noreturn]] void close_while_the_macro_runs(const Place& place) {
   alarm(60);
   fs::current_path(place.macros());
-  setenv("XDG_STATE_HOME", place.state_home().c_str(), 1);
-  pm::use_backend(pm::make_headless_backend());
-  shell::Session session;
-  std::string error;
-  if (!shell::start_program(macro::tovalin4_program, session, error)) std::_Exit(2);
-  const HWND client = WinWindowFromID(session.frame, FID_CLIENT);
-  for (const char* key : {"4", "2", "P2"}) pm::click(pm::find_by_text(client, key), 1);
+  test_support::RunningProgram::Options options;
+  options.settings = {"XDG_STATE_HOME=" + place.state_home().string()};
+  test_support::RunningProgram running(macro::tovalin4_program, options);
+  for (const char* key : {"4", "2", "P2"}) running.post_click(key);
   const bool stored = eventually([&] {
-    QMSG message{};
-    while (WinPeekMsg(session.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE))
-      WinDispatchMsg(session.hab, &message);
+    running.dispatch_queued();
     return macro::copy_registers()[6].value_or("") == "42";
   });
-  const bool running = macro::state.run_pending;
-  pm::input_close(session.frame);
-  QMSG message{};
-  while (WinPeekMsg(session.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE) && message.msg != WM_QUIT)
-    WinDispatchMsg(session.hab, &message);
+  const bool still_running = macro::state.run_pending;
+  const bool closed = running.close();
   // Read at once: the close itself wrote it.
   const std::string text = Place::read(place.state_file("tovalin4"));
   const bool kept = text.find("\nregister 7 42\n") != std::string::npos;
-  std::_Exit(!stored ? 3 : !running ? 4 : kept ? 0 : 5);
+  std::_Exit(!stored ? 3 : !still_running ? 4 : !closed ? 6 : kept ? 0 : 5);
 }
 
 // The child runs this test again from its start, with a place of its own.
 TEST(State, AClosingWhileTheMacroRunsKeepsWhatItStored) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Place place;
-  place.write_macro("PROGRAM2.CAL", store_and_loop);
+  // The first store is written at once. The second, made as soon as the file
+  // shows the first, waits for the writer's next turn, and the close comes
+  // before that: only the close itself can have written it.
+  place.write_macro("PROGRAM2.CAL",
+                    "'SET 8 1'\n"
+                    "file = value('XDG_STATE_HOME', , 'ENVIRONMENT')'/tovalin/tovalin4.state'\n"
+                    "do until pos('register 8 1', charin(file, 1, 1000)) > 0\n"
+                    "  call stream file, 'c', 'close'\n"
+                    "end\n" +
+                        std::string(store_and_loop));
   EXPECT_EXIT(close_while_the_macro_runs(place), testing::ExitedWithCode(0), "");
 }
 

@@ -8,11 +8,10 @@
 
 #include "macro/programs.h"
 #include "macro/state_format.h"
-#include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
-#include "shell/program.h"
 #include "tests/state/support.h"
+#include "tests/support/program.h"
 
 namespace state_test {
 namespace {
@@ -113,25 +112,20 @@ TEST(State, TwoInstancesWriteWholeFiles) {
 // The box shows the form in force at start: its text and its mark.
 TEST(State, TheScientificBoxShowsTheKeptForm) {
   Place place;
+  const fs::path previous = fs::current_path();
+  fs::current_path(place.macros());
   for (const char* form : {"engineering", "scientific"}) {
     place.write_state("tovalin4", std::string("tovalin-state 1\nprecision 9\nform ") + form + "\nend\n");
-    const fs::path previous = fs::current_path();
-    fs::current_path(place.macros());
-    setenv("XDG_STATE_HOME", place.state_home().c_str(), 1);
-    pm::use_backend(pm::make_headless_backend());
-    shell::Session session;
-    std::string error;
-    ASSERT_TRUE(shell::start_program(macro::tovalin4_program, session, error)) << error;
-    const HWND box = WinWindowFromID(WinWindowFromID(session.frame, FID_CLIENT), 274);
+    test_support::RunningProgram::Options options;
+    options.settings = {"XDG_STATE_HOME=" + place.state_home().string()};
+    test_support::RunningProgram running(macro::tovalin4_program, options);
+    ASSERT_TRUE(running.started());
+    const HWND box = WinWindowFromID(running.client(), 274);
     const bool engineering = std::string(form) == "engineering";
     EXPECT_EQ(pm::text(box), engineering ? "Engineering" : "Scientific");
     EXPECT_EQ(pm::checked(box), engineering);
-    pm::input_close(session.frame);
-    while (pm::run_until_idle(session.hab)) {
-    }
-    shell::end_program(macro::tovalin4_program, session);
-    fs::current_path(previous);
   }
+  fs::current_path(previous);
 }
 
 }  // namespace
