@@ -79,6 +79,7 @@ class FltkBackend final : public Backend {
   void set_pressed(os2::HWND hwnd, bool pressed) override;
   void set_icon(os2::HWND hwnd, const os2::IconImage& icon) override;
   void set_focus(os2::HWND hwnd) override;
+  void set_busy_pointer(os2::HWND frame, bool busy) override;
   void drop_lines(os2::HWND hwnd, std::size_t count) override;
   void append_line(os2::HWND hwnd, std::string_view line) override;
   void alarm() override;
@@ -278,6 +279,7 @@ void FltkBackend::set_icon(os2::HWND hwnd, const os2::IconImage& icon) {
 // left alone by Fl::focus; a client holds the focus itself.
 void FltkBackend::set_focus(os2::HWND hwnd) {
   const Record* r = find(hwnd);
+  if (r != nullptr && Fl::focus() == r->widget()) return;  // a click put it there already
   if (r == nullptr) {
     Fl::focus(nullptr);
   } else if (r->kind == WidgetKind::entry_field) {
@@ -285,6 +287,11 @@ void FltkBackend::set_focus(os2::HWND hwnd) {
   } else {
     Fl::focus(r->widget());
   }
+}
+
+void FltkBackend::set_busy_pointer(os2::HWND frame, bool busy) {
+  const Record* r = find(frame);
+  if (r && r->kind == WidgetKind::frame) static_cast<fltk::Frame*>(r->widget())->set_busy_pointer(busy);
 }
 
 fltk::TextView* text_view_of(const Record* r) {

@@ -119,7 +119,10 @@ int Entry::on_key() {
   return Fl_Input::handle(FL_KEYBOARD);
 }
 
+// A press with button 1 also tells the core, whose focus follows the click.
 int Entry::on_mouse(int event) {
+  if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE)
+    pm::input_button(hwnd_, os2::WM_BUTTON1DOWN, Fl::event_x() - x(), h() - 1 - (Fl::event_y() - y()));
   const ShiftedArea shifted(*this, right_shift());
   return Fl_Input::handle(event);
 }

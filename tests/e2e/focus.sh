@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The keyboard focus under a real window manager (openbox): keys typed after
+# the keypad was left for another program and activated again reach the
+# keypad, as they did before; a key clicked after typing into the display
+# field gives the keyboard back to the keypad; in tovalin6 the console's
+# window can take the keyboard and give it back.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+e2e_start_wm
+xcalc &
+other=$!
+trap 'kill $other 2>/dev/null || true; e2e_cleanup' EXIT
+find_xcalc() { xcalc_window=$(e2e_xdotool search --onlyvisible --class XCalc | head -n 1) && [ -n "$xcalc_window" ]; }
+e2e_until find_xcalc || e2e_fail "xcalc showed no window"
+
+e2e_start tovalin4 "$e2e_root"/macros/*.CAL
+e2e_activate "$e2e_window"
+e2e_xdotool key 2 plus 2 equal
+e2e_activate "$xcalc_window"
+e2e_activate "$e2e_window"
+e2e_xdotool key Escape 3 asterisk 3 equal
+e2e_expect_display 9
+
+# Reading the display clicked into it; a click on a key takes the keyboard
+# back from the field, through another activation too.
+e2e_click 7
+e2e_xdotool key asterisk 6 equal
+e2e_expect_display 42
+e2e_activate "$xcalc_window"
+e2e_activate "$e2e_window"
+e2e_click C
+e2e_xdotool key 5 plus 1 equal
+e2e_expect_display 6
+e2e_close
+
+# tovalin6: the console's window comes first; the keypad, activated, takes
+# the keys, and takes them again after the console had the keyboard.
+rm -f "$e2e_tmp/stderr"
+e2e_start tovalin6 "$e2e_root"/macros/*.CAL
+console=$(e2e_control text_view | cut -d ' ' -f 1)
+[ -n "$console" ] || e2e_fail "no console window"
+e2e_activate "$e2e_window"
+e2e_xdotool key 4 plus 4 equal
+e2e_activate "$console"
+e2e_activate "$e2e_window"
+e2e_xdotool key Escape 2 asterisk 3 equal
+e2e_expect_display 6
+e2e_close
