@@ -183,17 +183,26 @@ e2e_property() {
 
 # e2e_start_wm: runs openbox on the test's display and waits until it
 # manages windows (it names itself on the root window once it does). For the
-# tests about what a window manager does: focus, titles, activation.
+# tests about what a window manager does: focus, titles, activation. Xvfb
+# starts afresh whenever its last client leaves, and a client connecting
+# just then is turned away: openbox may need a second start.
 e2e_start_wm() {
   command -v openbox >/dev/null || e2e_fail "no openbox (./dev installs it)"
-  openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
-  e2e_wm_pid=$!
   wm_running() {
     local check
     check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
     [[ $check == *"window id"* ]] && xprop -id "${check##* }" -notype _NET_WM_NAME 2>/dev/null | grep -q Openbox
   }
-  e2e_until wm_running || e2e_fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
+  wm_settled() { wm_running || ! kill -0 "$e2e_wm_pid" 2>/dev/null; }
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+    e2e_wm_pid=$!
+    e2e_until wm_settled || break
+    wm_running && return 0
+    wait "$e2e_wm_pid" 2>/dev/null || true
+  done
+  e2e_fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
 }
 
 # e2e_activate WINDOW: asks the window manager to activate the window (as
