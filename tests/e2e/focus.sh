@@ -59,16 +59,18 @@ e2e_xdotool key Escape 8 minus 3 equal
 e2e_expect_display 5
 e2e_close
 
-# tovalin6: the console's window comes first; the keypad, activated, takes
-# the keys, and takes them again after the console had the keyboard.
-rm -f "$e2e_tmp/stderr"
+# tovalin6: the console's window comes first; the keypad, which openbox
+# activates as the newest window, takes the keys, and takes them again after
+# the console had the keyboard.
 e2e_start tovalin6 "$e2e_root"/macros/*.CAL
 console=$(e2e_control text_view | cut -d ' ' -f 1)
 [ -n "$console" ] || e2e_fail "no console window"
-e2e_activate "$e2e_window"
+e2e_until keypad_active || e2e_fail "openbox did not activate the keypad"
 e2e_xdotool key 4 plus 4 equal
+e2e_expect_display 8
+e2e_click 4
 e2e_activate "$console"
 e2e_activate "$e2e_window"
-e2e_xdotool key Escape 2 asterisk 3 equal
-e2e_expect_display 6
+e2e_xdotool key asterisk 3 equal
+e2e_expect_display 12
 e2e_close
