@@ -42,9 +42,7 @@ int Frame::handle(int event) {
     case FL_KEYBOARD: return on_key() ? 1 : Fl_Double_Window::handle(event);
     // The window got the keyboard and nothing in it holds it: the core says
     // which window of the frame takes it (not FLTK's first input field).
-    case FL_FOCUS:
-      pm::input_activate(hwnd_, true);
-      return 1;
+    case FL_FOCUS: pm::input_activate(hwnd_, true); return 1;
     case FL_UNFOCUS:
       if (!contains(Fl::focus())) pm::input_activate(hwnd_, false);
       return Fl_Double_Window::handle(event);

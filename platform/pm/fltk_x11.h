@@ -1,8 +1,8 @@
 // The few things the FLTK backend says to the X server itself, because FLTK
 // has no call for them: connecting without letting FLTK end the process when
 // there is no display, the height of the desktop (for its y-up coordinates),
-// the resolution settings the keypad scales with, and the window manager hints that keep a frame's decorations as its frame
-// creation flags ask.
+// the resolution settings the keypad scales with, and the window manager
+// hints that keep a frame's decorations as its frame creation flags ask.
 #pragma once
 
 #include <optional>

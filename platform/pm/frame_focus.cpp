@@ -99,7 +99,8 @@ namespace pm {
 
 void input_activate(os2::HWND frame, bool active) {
   if (!detail::on_main_thread() || frame == 0) return;
-  detail::post(frame, os2::WM_ACTIVATE, os2::MPFROMSHORT(active ? 1 : 0), reinterpret_cast<os2::MPARAM>(frame));
+  detail::post(frame, os2::WM_ACTIVATE, os2::MPFROMSHORT(active ? 1 : 0),
+               reinterpret_cast<os2::MPARAM>(frame));
 }
 
 }  // namespace pm

@@ -18,12 +18,13 @@ class Focus : public Core {
     Core::SetUp();
     frame = make_frame();
     client = WinWindowFromID(frame, FID_CLIENT);
-    display = WinCreateWindow(client, WC_ENTRYFIELD, "0", WS_VISIBLE, 10, 100, 100, 20, client, HWND_TOP,
-                              267, nullptr, nullptr);
+    display = WinCreateWindow(client, WC_ENTRYFIELD, "0", WS_VISIBLE, 10, 100, 100, 20, client, HWND_TOP, 267,
+                              nullptr, nullptr);
     record(display, "display");
     key = make_button(client, 257, BS_PUSHBUTTON | BS_NOPOINTERFOCUS, "0");
     // Another frame of the program (a console) and its client.
-    other = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 400, 100, 100, 100, 0, HWND_TOP, 0, nullptr, nullptr);
+    other =
+        WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 400, 100, 100, 100, 0, HWND_TOP, 0, nullptr, nullptr);
     other_client = WinCreateWindow(other, test_client_class, "", WS_VISIBLE, 0, 0, 100, 100, other, HWND_TOP,
                                    FID_CLIENT, nullptr, nullptr);
     record(other, "other");
@@ -154,8 +155,8 @@ TEST_P(TypedAfterAClick, GoesWhereTheClickPutTheFocus) {
   ASSERT_TRUE(pm::click(this->*row.clicked, 1));
   ASSERT_TRUE(pm::type_key(frame, KC_CHAR, '5'));
   ASSERT_TRUE(pm::run_until_idle(hab));
-  const auto typed = std::find_if(recorded().begin(), recorded().end(),
-                                  [](const Message& m) { return m.msg == WM_CHAR; });
+  const auto typed =
+      std::find_if(recorded().begin(), recorded().end(), [](const Message& m) { return m.msg == WM_CHAR; });
   ASSERT_NE(typed, recorded().end());
   EXPECT_EQ(typed->role, row.role);
 }
