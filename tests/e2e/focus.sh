@@ -8,7 +8,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_start_wm
-xcalc &
+xcalc 2>/dev/null &
 other=$!
 trap 'kill $other 2>/dev/null || true; e2e_cleanup' EXIT
 find_xcalc() { xcalc_window=$(e2e_xdotool search --onlyvisible --class XCalc | head -n 1) && [ -n "$xcalc_window" ]; }
@@ -17,7 +17,7 @@ e2e_until find_xcalc || e2e_fail "xcalc showed no window"
 # The editor: another program's window, open until the test closes it.
 cat >"$e2e_tmp/editor" <<SCRIPT
 #!/bin/sh
-xcalc &
+xcalc 2>/dev/null &
 echo \$! >"$e2e_tmp/editor.pid"
 wait
 SCRIPT
