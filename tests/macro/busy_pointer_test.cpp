@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
+#include "platform/pm/headless.h"
 #include "platform/pm/keypad.h"
 #include "tests/macro/support.h"
 
@@ -17,8 +19,8 @@ using namespace os2;
 
 bool busy() { return pm::busy_pointer(shell::frame_window()); }
 
-// Waits for the window core to show the busy pointer, handling messages
-// (the pointer's own timer among them) as the message loop does.
+// Handles messages, the pointer's own timer among them, as the message loop
+// does, until the window core shows the busy pointer.
 void wait_for_busy() {
   QMSG m{};
   while (!busy() && WinGetMsg(0, &m, 0, 0, 0)) WinDispatchMsg(0, &m);
@@ -28,9 +30,13 @@ TEST(BusyPointer, ShowsOnceARunHasLastedAndGoesWhenItEnds) {
   Folder folder(standard_macros());
   folder.write("PLUS.CAL", "do until stream('go', 'c', 'query exists') <> ''\nend\nreturn 7\n");
   Keypad keypad;
+  pm::ManualClock clock;
   EXPECT_FALSE(busy());
   keypad.press("4 + 1");
   keypad.click("=");
+  keypad.dispatch_queued();
+  EXPECT_FALSE(busy()) << "a run that has just begun";
+  clock.advance(std::chrono::milliseconds(200));
   wait_for_busy();
   EXPECT_TRUE(busy());
   folder.write("go", "");

@@ -174,16 +174,21 @@ TEST_F(Focus, AKeyTypedWithTheFocusInAnotherFrameGoesToTheFrame) {
 using BusyPointer = Focus;
 
 TEST_F(BusyPointer, ShowsAtOnceOrAfterItsDelayAndGoesWhenCleared) {
+  using std::chrono::milliseconds;
+  pm::ManualClock clock;
   ASSERT_TRUE(pm::set_busy_pointer(frame, true));
   EXPECT_TRUE(pm::busy_pointer(frame));
   ASSERT_TRUE(pm::set_busy_pointer(frame, false));
   EXPECT_FALSE(pm::busy_pointer(frame));
 
-  ASSERT_TRUE(pm::set_busy_pointer(frame, true, std::chrono::milliseconds(50)));
+  ASSERT_TRUE(pm::set_busy_pointer(frame, true, milliseconds(200)));
+  clock.advance(milliseconds(199));
+  ASSERT_TRUE(pm::run_until_idle(hab));
   EXPECT_FALSE(pm::busy_pointer(frame));
-  QMSG m{};
-  // The frame's own timer, never the program's: its WM_TIMER comes in time.
-  while (!pm::busy_pointer(frame) && WinGetMsg(hab, &m, 0, 0, 0)) WinDispatchMsg(hab, &m);
+  // Still busy: the delay keeps the time it started at.
+  ASSERT_TRUE(pm::set_busy_pointer(frame, true, milliseconds(200)));
+  clock.advance(milliseconds(1));
+  ASSERT_TRUE(pm::run_until_idle(hab));
   EXPECT_TRUE(pm::busy_pointer(frame));
   ASSERT_TRUE(pm::set_busy_pointer(frame, false));
   EXPECT_FALSE(pm::busy_pointer(frame));
@@ -191,15 +196,13 @@ TEST_F(BusyPointer, ShowsAtOnceOrAfterItsDelayAndGoesWhenCleared) {
 }
 
 TEST_F(BusyPointer, ClearedBeforeItsDelayNeverShows) {
-  ASSERT_TRUE(pm::set_busy_pointer(frame, true, std::chrono::milliseconds(20)));
+  using std::chrono::milliseconds;
+  pm::ManualClock clock;
+  ASSERT_TRUE(pm::set_busy_pointer(frame, true, milliseconds(200)));
+  clock.advance(milliseconds(100));
   ASSERT_TRUE(pm::set_busy_pointer(frame, false));
-  // A timer of the test's own, due after the delay would have been.
-  WinStartTimer(hab, client, 1, 60);
-  QMSG m{};
-  while (WinGetMsg(hab, &m, 0, 0, 0)) {
-    WinDispatchMsg(hab, &m);
-    if (m.msg == WM_TIMER && m.hwnd == client) break;
-  }
+  clock.advance(milliseconds(500));
+  ASSERT_TRUE(pm::run_until_idle(hab));
   EXPECT_FALSE(pm::busy_pointer(frame));
 }
 
