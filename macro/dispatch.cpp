@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "macro/busy_pointer.h"
 #include "macro/checker.h"
 #include "macro/halt.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
+#include "macro/persistence.h"
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/typeahead.h"
@@ -51,6 +53,7 @@ void precision_key(HWND, const KeySpec&) {
   checked_precision[text.size()] = '\0';
   check_pending = true;
   state.run_pending = true;
+  show_busy_pointer();
 }
 
 // A memory key takes the shown number and waits for two register digits.
@@ -153,6 +156,7 @@ void finish_precision_check(HWND calculator, bool valid) {
     return;
   }
   std::memcpy(state.precision, checked_precision, sizeof state.precision);
+  state_changed();
   load_entry(state.accumulator);
   show_entry(calculator);
 }

@@ -10,7 +10,8 @@ namespace shell {
 
 // A hook runs on the thread that calls fatal_exit, an ordinary thread (never
 // inside a signal handler), while the thread that failed stands still. Hooks
-// run in the order registered, each once; they should be quick.
+// run in the order registered, each once (registering one again changes
+// nothing); after five seconds the process ends even if one has not returned.
 void at_fatal(void (*hook)());
 
 // Runs the hooks, writes `line` and a line end on standard error, and ends

@@ -11,6 +11,7 @@ e2e_build=$(cd "${1:?usage: $0 BUILD-DIR}" && pwd)
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 e2e_tmp=$(mktemp -d)
 e2e_pid=
+e2e_wm_pid=
 e2e_window=
 # For a sanitizer build: the leaks of the libraries under FLTK are not ours.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$e2e_root/tests/lsan.supp}
@@ -20,6 +21,10 @@ e2e_cleanup() {
   if [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; then
     kill "$e2e_pid" 2>/dev/null || true
     wait "$e2e_pid" 2>/dev/null || true
+  fi
+  if [ -n "$e2e_wm_pid" ]; then
+    kill "$e2e_wm_pid" 2>/dev/null || true
+    wait "$e2e_wm_pid" 2>/dev/null || true
   fi
   rm -rf "$e2e_tmp"
 }
@@ -61,15 +66,23 @@ e2e_find_window() {
 }
 
 # e2e_start PROGRAM [FILE...]: runs it from the build directory in a
-# directory of its own holding only copies of the FILEs, and waits for its
-# window.
+# directory of its own holding only copies of the FILEs, with a state folder
+# of its own (XDG_STATE_HOME; e2e_state names it afterwards), and waits for
+# its window.
+e2e_starts=0
+e2e_state=
 e2e_start() {
   e2e_program=$1
   shift
   [ -x "$e2e_build/$e2e_program" ] || e2e_fail "no program $e2e_build/$e2e_program"
   mkdir -p "$e2e_tmp/run"
   [ $# -eq 0 ] || cp -- "$@" "$e2e_tmp/run/"
-  (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 "$e2e_build/$e2e_program" \
+  if [ -z "${e2e_keep_state-}" ] || [ -z "$e2e_state" ]; then
+    e2e_starts=$((e2e_starts + 1))
+    e2e_state=$e2e_tmp/state-$e2e_starts
+    mkdir -p "$e2e_state"
+  fi
+  (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 XDG_STATE_HOME="$e2e_state" "$e2e_build/$e2e_program" \
       >"$e2e_tmp/stdout" 2>"$e2e_tmp/stderr") &
   e2e_pid=$!
   e2e_until e2e_find_window || e2e_fail "$e2e_program showed no window"
@@ -144,6 +157,10 @@ e2e_click_until() {
   e2e_fail "display shows '$shown' after clicking '$1', expected '$2'"
 }
 
+# e2e_restart PROGRAM [FILE...]: e2e_start with the state folder of the last
+# start, as the same user's next run.
+e2e_restart() { e2e_keep_state=yes e2e_start "$@"; }
+
 e2e_running() { kill -0 "$e2e_pid" 2>/dev/null; }
 
 # e2e_close: asks the window to close as the window manager would, waits for
@@ -174,4 +191,37 @@ e2e_screenshot() {
 # given) as xprop prints it, without the name.
 e2e_property() {
   xprop -id "${2:-$e2e_window}" -notype "$1" | sed 's/^[^=:]*[=:] *//'
+}
+
+# e2e_start_wm: runs openbox on the test's display and waits until it
+# manages windows (it names itself on the root window once it does). For the
+# tests about what a window manager does: focus, titles, activation. Xvfb
+# starts afresh whenever its last client leaves, and a client connecting
+# just then is turned away: openbox may need a second start.
+e2e_start_wm() {
+  command -v openbox >/dev/null || e2e_fail "no openbox (./dev installs it)"
+  wm_running() {
+    local check
+    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+    [[ $check == *"window id"* ]] && xprop -id "${check##* }" -notype _NET_WM_NAME 2>/dev/null | grep -q Openbox
+  }
+  wm_settled() { wm_running || ! kill -0 "$e2e_wm_pid" 2>/dev/null; }
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+    e2e_wm_pid=$!
+    e2e_until wm_settled || break
+    wm_running && return 0
+    wait "$e2e_wm_pid" 2>/dev/null || true
+  done
+  e2e_fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
+}
+
+# e2e_activate WINDOW: asks the window manager to activate the window (as
+# Alt+Tab or a click on it would) and waits until it is the active one.
+e2e_activate() {
+  local window=$1
+  is_active() { [ "$(e2e_xdotool getactivewindow)" = "$window" ]; }
+  e2e_xdotool windowactivate "$window" || true
+  e2e_until is_active || e2e_fail "window $window was not activated"
 }

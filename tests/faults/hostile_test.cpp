@@ -126,17 +126,23 @@ TEST(Macros, AMillionSetsInOneRunKeepMemoryFlat) {
 }
 
 // A macro that traps the halt and recurses on has no way back: the program
-// ends with one line, and its exit status says it failed.
-TEST(Macros, RecursionPastTheHaltEndsTheProgramWithOneLine) {
+// ends with one line, its exit status says it failed, and the registers and
+// the precision it had are there at the next start.
+TEST(Macros, RecursionPastTheHaltEndsTheProgramWithOneLineAndKeepsTheState) {
   if (!normal_build) GTEST_SKIP() << "deep recursion under a sanitizer";
   Folder folder;
   folder.write("PROGRAM1.CAL", "call f\nf: signal on halt name again\ncall f\nagain: call f\n");
-  const Driven run = drive(folder, "P1 2 + 3 =");
+  folder.write("PROGRAM2.CAL", "return CalcPrecision()\n");
+  const std::string state = "XDG_STATE_HOME=" + (folder / "state").string();
+  const Driven run = drive(folder, "1 2 P 7 MS 0 1 P1 2 + 3 =", {state});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.displays, "0");
+  EXPECT_EQ(run.displays, "0 1 12 0 7 7 7 7");
   ASSERT_EQ(run.errors.size(), 1u) << testing::PrintToString(run.errors);
   EXPECT_EQ(run.errors[0],
             "tovalin4: PROGRAM1.CAL recursed too deeply, past its halt, and used up its stack; the calculator ends");
+  const Driven next = drive(folder, "MR 0 1 P2", {state});
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.displays, "0 0 0 7 12");
 }
 
 }  // namespace
