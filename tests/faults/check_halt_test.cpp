@@ -11,12 +11,6 @@
 namespace faults {
 namespace {
 
-#if defined(__SANITIZE_THREAD__)
-constexpr bool signals_held_back = true;  // a halt reaches a looping macro only at its next C library call
-#else
-constexpr bool signals_held_back = false;
-#endif
-
 TEST(NumberCheck, ALoopingCheckOfPIsHaltedByEscape) {
   if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
   Folder folder;

@@ -13,12 +13,6 @@
 namespace faults {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool normal_build = false;
-#else
-constexpr bool normal_build = true;
-#endif
-
 TEST(ConsoleRecursion, IsOneLineInTheConsole) {
   if (!normal_build) GTEST_SKIP() << "deep recursion under a sanitizer";
   Folder folder;

@@ -16,15 +16,6 @@ namespace {
 
 using Files = std::vector<std::pair<const char*, std::string>>;
 
-// Under the sanitizers a REXX call level takes several times the stack and
-// heap: tens of thousands of levels would take gigabytes, so the recursion
-// cases and the memory figure are the normal build's only.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool normal_build = false;
-#else
-constexpr bool normal_build = true;
-#endif
-
 struct Hostile {
   const char* name;
   Files files;        // in place of the shipped ones

@@ -14,12 +14,6 @@
 namespace faults {
 namespace {
 
-#if defined(__SANITIZE_THREAD__)
-constexpr bool signals_held_back = true;
-#else
-constexpr bool signals_held_back = false;
-#endif
-
 struct Read {
   const char* name;
   const char* before;  // clicked before P1 (the trace switch, 276, for a pause)
