@@ -79,6 +79,10 @@ class Backend {
   virtual void wait() = 0;
   // As wait(), and returns after `limit` at the latest: a timer is due then.
   virtual void wait_at_most(std::chrono::milliseconds /*limit*/) { wait(); }
+  // Main thread: takes the input that has arrived, and draws what is due,
+  // without blocking. The core calls it between posted messages while they
+  // keep coming, so input is served however full the queue stays.
+  virtual void poll() {}
   // Any thread: makes a wait() in progress, or the next one, return.
   virtual void wake() = 0;
 };

@@ -87,6 +87,7 @@ class FltkBackend final : public Backend {
   void request_paste(os2::HWND frame) override;
   void wait() override;
   void wait_at_most(std::chrono::milliseconds limit) override;
+  void poll() override;
   void wake() override;
 
  private:
@@ -327,6 +328,11 @@ void FltkBackend::wait() {
 
 void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
   Fl::wait(static_cast<double>(limit.count()) / 1000.0);
+  wake_pending_.store(false);
+}
+
+void FltkBackend::poll() {
+  Fl::wait(0);
   wake_pending_.store(false);
 }
 

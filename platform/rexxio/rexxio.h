@@ -57,6 +57,11 @@ void use_stream_console(std::FILE* out, std::FILE* in);
 // macros' output; false when there is no console to show it.
 bool say(std::string_view line);
 
+// Any thread: posts UM_CONSOLE_RUN_START or UM_CONSOLE_RUN_END (with its
+// mp1) to the console, after the text written before it and before the text
+// written after it. False when there is no console or its queue is full.
+bool post_run_notice(os2::ULONG msg, os2::MPARAM mp1);
+
 // True while a read waits for the user's line with nothing else to end it
 // (for the tests, which answer it as the user would).
 bool read_waiting();
