@@ -20,6 +20,7 @@
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/state.h"
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/editor_command.h"
@@ -52,10 +53,7 @@ PFNWP previous_procedure(USHORT id) {
   return WinDefWindowProc;
 }
 
-void say(const std::string& line) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
-}
+void say(const std::string& line) { tell(line); }
 
 // Names the editor command that failed, as the program start chose it.
 std::string editor_failure(const char* file, const RESULTCODES& results) {

@@ -93,11 +93,11 @@ std::optional<std::string> Channel::take_text() {
   return text;
 }
 
-bool Channel::write(std::string_view text) {
+bool Channel::write(std::string_view text, bool may_wait) {
   std::unique_lock guard(lock_);
-  const bool owner = std::this_thread::get_id() == owner_;
-  // The window's own thread never waits for room: nobody else would make it.
-  if (!owner) changed_.wait(guard, [this] { return room_for_text(); });
+  // The window's own thread never waits: nobody else would make room.
+  const bool waits = may_wait && std::this_thread::get_id() != owner_;
+  if (waits) changed_.wait(guard, [this] { return room_for_text(); });
   if (client_ == 0) return false;
   if (!batches_.empty() && batches_.back().open) {
     batches_.back().text.append(1, '\n').append(text);
@@ -105,7 +105,7 @@ bool Channel::write(std::string_view text) {
     return true;
   }
   while (!post_locked(UM_CONSOLE_TEXT, nullptr)) {
-    if (owner) return false;  // nobody else empties the queue
+    if (!waits) return false;
     guard.unlock();
     DosSleep(retry_pause_ms);
     guard.lock();

@@ -55,8 +55,10 @@ class Channel {
   // '\n'; nullopt when the console closed meanwhile.
   std::optional<std::string> take_text();
 
-  // Any thread. False when there is no console to take the text.
-  bool write(std::string_view text);
+  // Any thread. False when there is no console to take the text. A write
+  // that may not wait (the program's own lines, which may come from a thread
+  // the window's thread waits for) gives up instead of waiting for room.
+  bool write(std::string_view text, bool may_wait = true);
   // Any thread: a message of the program's to the window, after the text
   // written before it and before the text written after it.
   bool post(os2::ULONG msg, os2::MPARAM mp1);

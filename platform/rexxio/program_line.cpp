@@ -7,7 +7,7 @@
 
 namespace rexxio {
 
-bool say(std::string_view line) { return detail::channel().write(line); }
+bool say(std::string_view line) { return detail::channel().write(line, false); }
 
 bool post_run_notice(os2::ULONG msg, os2::MPARAM mp1) { return detail::channel().post(msg, mp1); }
 
