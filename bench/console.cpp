@@ -92,20 +92,26 @@ int main() {
   for (int i = 0; i < 4 && alone > 0; ++i) alone = std::min(alone, interpreter_seconds());
 
   // The console's client takes the text; the WM_QUIT behind the last line
-  // ends the loop once the console has taken them all.
-  Run run{rexxio::exit_name, WinWindowFromID(console, FID_CLIENT)};
-  const auto start = Clock::now();
-  start_run(run);
-  QMSG msg{};
-  while (WinGetMsg(hab, &msg, 0, 0, 0)) WinDispatchMsg(hab, &msg);
-  const double shown = seconds_since(start);
-  DosWaitEventSem(run.done, SEM_INDEFINITE_WAIT);
+  // ends the loop once the console has taken them all. The best of a few too.
+  double shown = 0;
+  LONG rc = 0;
+  for (int i = 0; i < 3 && rc == 0; ++i) {
+    Run run{rexxio::exit_name, WinWindowFromID(console, FID_CLIENT)};
+    const auto start = Clock::now();
+    start_run(run);
+    QMSG msg{};
+    while (WinGetMsg(hab, &msg, 0, 0, 0)) WinDispatchMsg(hab, &msg);
+    const double seconds = seconds_since(start);
+    DosWaitEventSem(run.done, SEM_INDEFINITE_WAIT);
+    rc = run.rc;
+    shown = i == 0 ? seconds : std::min(shown, seconds);
+  }
 
   REXXDESTROYIOWINDOW(handle);
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
-  if (run.rc != 0 || alone == 0) {
-    std::fprintf(stderr, "bench_console: the run failed (%ld)\n", static_cast<long>(run.rc));
+  if (rc != 0 || alone == 0) {
+    std::fprintf(stderr, "bench_console: a run failed (%ld)\n", static_cast<long>(rc));
     return 1;
   }
   std::printf("console_lines_per_s: %.0f\n", lines / shown);

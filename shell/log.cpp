@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -113,8 +114,8 @@ constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_actions[std::size(crash_signals)];
 
 // Only calls that are safe in a signal handler: what is still in the pipe
-// goes out, then the signal's earlier handling goes on.
-void on_crash(int signal) {
+// goes out at once.
+void drain_pipe() {
   static char buffer[4096];
   const int in = crash_read_fd.load();
   const int out = crash_original_fd.load();
@@ -123,6 +124,14 @@ void on_crash(int signal) {
     if (out >= 0) write_all(out, buffer, static_cast<std::size_t>(n));
     if (log >= 0) write_all(log, buffer, static_cast<std::size_t>(n));
   }
+}
+
+// A process that ends without leaving main_routine (exit() elsewhere).
+void drain_at_exit() { drain_pipe(); }
+
+// The pipe goes out, then the signal's earlier handling goes on.
+void on_crash(int signal) {
+  drain_pipe();
   for (std::size_t i = 0; i < std::size(crash_signals); ++i)
     if (crash_signals[i] == signal) sigaction(signal, &previous_actions[i], nullptr);
   raise(signal);
@@ -215,6 +224,8 @@ StderrLog::StderrLog(std::string_view program, LineListener listener) {
   crash_original_fd = tee.original_fd;
   crash_log_fd = tee.logging ? tee.log.fd() : -1;
   catch_crashes();
+  static const bool at_exit = (std::atexit(drain_at_exit), true);
+  (void)at_exit;
   thread_ = std::thread(&StderrLog::run, this);
   listened = listener != nullptr;
 }
