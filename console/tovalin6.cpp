@@ -11,6 +11,7 @@
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
 #include "macro/layout.h"
+#include "platform/pm/backend.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
 
@@ -48,6 +49,7 @@ void say_in_console(const char* line) { rexxio::say(line); }
 // the console needs not.
 void stderr_to_console(std::string_view line) {
   constexpr std::string_view own = "tovalin6: ";
+  if (line.starts_with(pm::geometry_listing)) return;
   if (line.starts_with(own)) line.remove_prefix(own.size());
   rexxio::say(line);
 }

@@ -87,6 +87,11 @@ class Backend {
   virtual void wake() = 0;
 };
 
+// With TOVALIN_GEOMETRY set, the FLTK backend lists where each control is
+// on standard error, one line per control starting with this and a tab: for
+// the end-to-end tests, not a message for the user.
+inline constexpr std::string_view geometry_listing = "tovalin-geometry";
+
 // Chooses the backend; call before WinInitialize. Without a call the FLTK
 // backend is used.
 void use_backend(std::unique_ptr<Backend> backend);

@@ -247,7 +247,7 @@ void FltkBackend::list_geometry(os2::HWND frame) const {
     }
     const int x = r->kind == WidgetKind::frame ? 0 : w->x();
     const int y = r->kind == WidgetKind::frame ? 0 : w->y();
-    std::fprintf(stderr, "tovalin-geometry\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", window,
+    std::fprintf(stderr, "%s\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", geometry_listing.data(), window,
                  kind_name(r->kind), x, y, w->w(), w->h(), text.c_str());
   }
   std::fflush(stderr);
