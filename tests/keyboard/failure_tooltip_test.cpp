@@ -58,6 +58,7 @@ TEST_P(FailureTooltip, NamesTheMacroAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Keyboard, FailureTooltip, testing::ValuesIn(rows));
 
 TEST(FailureTooltip, SaysHaltedAndGoesWithTheNextGoodResult) {
+  if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
   Folder folder(Files{{"MINUS.CAL", "do forever; nop; end\n"}});
   Program program("tovalin4");
   program.click("2 - 3");

@@ -84,6 +84,15 @@ class Program {
   bool open_ = false;
 };
 
+// A halt cannot reach a looping macro under ThreadSanitizer: it holds a
+// signal back until its thread next calls into the C library, which a macro
+// looping inside the interpreter never does.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool signals_held_back = true;
+#else
+constexpr bool signals_held_back = false;
+#endif
+
 // Blocks until every thread of the program is idle.
 void wait_until_quiet();
 
