@@ -45,8 +45,6 @@ void TextView::append_line(std::string_view line) {
   schedule();
 }
 
-std::size_t TextView::line_count() const { return shown_lines_ - dropping_ + pending_lines_; }
-
 void TextView::commit_now(void* view) { static_cast<TextView*>(view)->commit(); }
 
 void TextView::schedule() {

@@ -35,9 +35,6 @@ class TextView final : private TextBufferHolder, public Fl_Text_Display, public 
 
   void drop_lines(std::size_t count);
   void append_line(std::string_view line);
-  // The lines it holds, counting those not yet in the buffer.
-  std::size_t line_count() const;
-
  private:
   static void commit_now(void* view);
   void schedule();

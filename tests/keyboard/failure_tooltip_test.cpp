@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/pm/keypad.h"
+#include "resources/controls.h"
 #include "tests/keyboard/support.h"
 
 namespace keyboard_test {
@@ -13,7 +14,7 @@ namespace {
 
 using namespace os2;
 
-constexpr USHORT display_id = 267;
+using resources::controls::display_id;
 
 struct Row {
   const char* program;
