@@ -4,11 +4,7 @@
 # with what it set, in a macro calculator and in a pocket one.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  trap 'kill "$wm_pid" 2>/dev/null || true; e2e_cleanup' EXIT
-fi
+e2e_start_wm
 
 # A click on the keypad's background, away from every control: reading the
 # display gave the keyboard to the display field.

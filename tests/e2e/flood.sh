@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tovalin6 under a macro that writes to the console without end, with a real
-# window manager: the console keeps up (its title follows the run), H halts
-# the run within half a second, and the window manager's close of the keypad
-# ends the program within a second, while the macro still writes.
+# window manager: the console keeps up (its title follows the run), H (its
+# key or the h key) halts the run within half a second, and the window
+# manager's close of the keypad ends the program within a second, while the
+# macro still writes.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The deadlines are the user's; a slower machine may stretch them.
@@ -10,11 +11,7 @@ scale=${TOVALIN_E2E_TIME_SCALE:-1}
 halt_deadline_ms=$((500 * scale))
 close_deadline_ms=$((1000 * scale))
 
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm_pid=$!
-  trap 'kill "$wm_pid" 2>/dev/null || true; e2e_cleanup' EXIT
-fi
+e2e_start_wm
 
 mkdir -p "$e2e_tmp/macros"
 cp "$e2e_root"/macros/*.CAL "$e2e_tmp/macros/"
@@ -46,6 +43,12 @@ e2e_until running || e2e_fail "the flood did not start"
 e2e_click H
 e2e_within "$halt_deadline_ms" "halting the flood" not_running
 e2e_expect_display Error
+
+# From the keyboard too: the click on P1 gave the keypad the keys.
+e2e_click P1
+e2e_until running || e2e_fail "the flood did not start again"
+e2e_xdotool key h
+e2e_within "$halt_deadline_ms" "halting the flood with the h key" not_running
 
 e2e_click P1
 e2e_until running || e2e_fail "the second flood did not start"
