@@ -6,6 +6,7 @@
 
 #include "macro/macro_table.h"
 #include "macro/state.h"
+#include "platform/dos/immortal.h"
 
 namespace macro {
 
@@ -19,8 +20,12 @@ constexpr PCSZ error_exit_name = "TOVALINERRORS";
 
 thread_local std::vector<std::string> error_lines;
 
-std::mutex last_lock;
-RunFailure last;
+// The runner may still judge a run while the process ends.
+struct Last {
+  std::mutex lock;
+  RunFailure failure;
+};
+Last& last() { return dos::immortal<Last>(); }
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -99,13 +104,13 @@ PRXSYSEXIT error_exits() {
 }
 
 void set_last_failure(RunFailure failure) {
-  std::lock_guard guard(last_lock);
-  last = std::move(failure);
+  std::lock_guard guard(last().lock);
+  last().failure = std::move(failure);
 }
 
 RunFailure last_failure() {
-  std::lock_guard guard(last_lock);
-  return last;
+  std::lock_guard guard(last().lock);
+  return last().failure;
 }
 
 }  // namespace macro

@@ -19,6 +19,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/dos/immortal.h"
 #include "shell/state_folder.h"
 
 namespace shell {
@@ -96,7 +97,9 @@ class LogFile {
   std::size_t size_ = 0;
 };
 
-// One tee per process. The descriptors are read by the crash handler too.
+// One tee per process, never destroyed: a process that ends by exit()
+// elsewhere still has the thread reading. The descriptors are read by the
+// crash handler too.
 struct Tee {
   int read_fd = -1;
   int stop_fd[2] = {-1, -1};
@@ -107,7 +110,7 @@ struct Tee {
   std::string partial;  // the listener's line so far
   bool at_line_start = true;
 };
-Tee tee;
+Tee& tee = dos::immortal<Tee>();
 std::atomic<bool> listened{false};
 
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
