@@ -7,6 +7,7 @@
 #include "macro/halt.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
+#include "macro/persistence.h"
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/typeahead.h"
@@ -43,6 +44,7 @@ void precision_key(HWND calculator, const KeySpec&) {
   if (text.size() > max_precision_length || !check_number(text, "Whole")) return alarm();
   std::memcpy(state.precision, text.data(), text.size());
   state.precision[text.size()] = '\0';
+  state_changed();
   load_entry(state.accumulator);
   show_entry(calculator);
 }
