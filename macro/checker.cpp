@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "macro/halt.h"
 #include "macro/runner.h"
-#include "macro/variant.h"
+#include "macro/tell.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
 #include "shell/program.h"
@@ -174,9 +173,7 @@ bool start_checker() {
   if (DosCreateEventSem(nullptr, &c.wake, 0, FALSE) != NO_ERROR ||
       DosCreateThread(&c.tid, serve, 0, CREATE_READY, macro_thread_stack) != NO_ERROR) {
     c.tid = 0;
-    const std::string_view name = variant().name;
-    std::fprintf(stderr, "%.*s: cannot start the thread that checks numbers; every number is refused\n",
-                 static_cast<int>(name.size()), name.data());
+    tell("cannot start the thread that checks numbers; every number is refused");
     return false;
   }
   return true;

@@ -63,6 +63,11 @@ void memory_key(HWND, const KeySpec& key) {
   state.register_digits_expected = 2;
 }
 
+void backspace(HWND calculator, const KeySpec&) {
+  take_back_entry();
+  show_entry(calculator);
+}
+
 void no_action(HWND, const KeySpec&) {}
 
 using KeyHandler = void (*)(HWND, const KeySpec&);
@@ -79,8 +84,9 @@ constexpr KeyHandler key_handlers[] = {
     clear_key,     // clear
     precision_key, // precision
     no_action,     // halt: only a run in progress is halted (halt.h)
+    backspace,     // backspace
 };
-static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::halt) + 1);
+static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::backspace) + 1);
 
 void queue_memory_run() {
   const KeySpec* key = key_of(state.memory_key);

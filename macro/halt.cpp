@@ -10,6 +10,7 @@
 #include "macro/macro_table.h"
 #include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/tell.h"
 #include "macro/typeahead.h"
 #include "platform/dos/dos.h"
 #include "platform/rexx/rexx.h"
@@ -51,7 +52,6 @@ const char* halted_macro() {
   return macro_names[run_request().macro];
 }
 
-
 }  // namespace
 
 std::string unhaltable_notice(std::string_view macro) {
@@ -80,7 +80,7 @@ void on_halt_timer(HWND calculator, USHORT timer) {
   if (timer == halt_retry_timer) return try_halt(calculator);
   if (timer != halt_notice_timer || halt.noticed) return;
   halt.noticed = true;
-  tell_user(unhaltable_notice(halted_macro()));
+  tell(unhaltable_notice(halted_macro()));
 }
 
 void halt_over(HWND calculator) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "macro/checker.h"
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
@@ -30,9 +31,7 @@ std::array<MacroImage, macro_count>& macro_images = dos::immortal<std::array<Mac
 namespace {
 
 void report(int index, const std::string& what) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: macro file %s %s; its key will not run it\n", static_cast<int>(name.size()),
-               name.data(), macro_names[index], what.c_str());
+  tell(std::string("macro file ") + macro_names[index] + " " + what + "; its key will not run it");
 }
 
 // Larger is no macro a user writes, and reading it whole could take all the

@@ -4,13 +4,15 @@
 // leave "Error" there, so the accumulator always holds a defined text.
 #include "macro/runner.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "macro/busy_pointer.h"
 #include "macro/macro_table.h"
+#include "macro/run_failure.h"
 #include "macro/state.h"
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/stack_guard.h"
@@ -52,7 +54,6 @@ void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, cha
   target.strlength = length;
 }
 
-
 LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
            RXSTRING* result) {
   if (!macro_ready(macro)) return -1;
@@ -63,7 +64,7 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
                                               &return_code, result));
   if (!rexx::stack_guard::tripped()) return rc;
   // Failed even when the macro trapped the halt and returned a value.
-  tell_user(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
+  tell(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
   constexpr LONG halted = -4;
   return rc != 0 ? rc : halted;
 }
@@ -74,31 +75,32 @@ void end_exhausted(const char* macro) {
                     " recursed too deeply, past its halt, and used up its stack; the calculator ends");
 }
 
-// A positive answer is the interpreter refusing the call before running
-// anything; it prints nothing then, unlike for the macro's own errors.
-void report_refusal(int macro, LONG rc) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: the interpreter refused to run %s (%ld)\n", static_cast<int>(name.size()),
-               name.data(), macro_names[macro], static_cast<long>(rc));
+// Why the run failed, for the display's tooltip; said on standard error too
+// when the interpreter said nothing itself (its errors it prints, a halt the
+// user asked for, a macro that could not be loaded was said at its load).
+void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, const char* buffer) {
+  RunFailure failure = judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
+  if (rexx::stack_guard::tripped()) failure = RunFailure{macro_names[run.macro], "it recursed too deeply and was halted"};
+  if (rc > 0)
+    tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) + ")");
+  else if (rc == 0 && failure.failed())
+    tell(failure.text());
+  set_last_failure(std::move(failure));
 }
 
 void perform(const RunRequest& run) {
   char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
   rexx::ResultArea result(std::span(buffer, buffer != nullptr ? result_offer : 0));
-  const LONG rc = start(run.macro, run.argument_count, run.arguments, variant().exits,
+  drop_error_lines();
+  const LONG rc = start(run.macro, run.argument_count, run.arguments,
+                        variant().exits != nullptr ? variant().exits : error_exits(),
                         run.target != nullptr ? result.offer() : nullptr);
-  if (rc > 0) report_refusal(run.macro, rc);
+  record_failure(run, rc, result.left(), buffer);
   if (variant().hooks.run_ended) variant().hooks.run_ended();
   if (run.target != nullptr) store_result(*run.target, rc, result, buffer);
 }
 
 }  // namespace
-
-void tell_user(const std::string& line) {
-  if (variant().say != nullptr) return variant().say(line.c_str());
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
-}
 
 APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* target,
                  ULONG completion) {
@@ -120,6 +122,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
     // No runner: the run fails at once rather than leaving the keys held
     // back behind a run that never comes.
     if (target != nullptr) store_error(*target, target->strptr);
+    set_last_failure(RunFailure{macro_names[macro], "the thread that runs the macros could not be started"});
     WinPostMsg(request.frame, completion, nullptr, nullptr);
     return ERROR_INVALID_PARAMETER;
   }
@@ -133,9 +136,7 @@ void start_runner() {
   if (DosCreateEventSem(nullptr, &wake_event, 0, FALSE) != NO_ERROR ||
       DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, macro_thread_stack) != NO_ERROR) {
     runner_tid = 0;
-    const std::string_view name = variant().name;
-    std::fprintf(stderr, "%.*s: cannot start the thread that runs the macros; their keys will show Error\n",
-                 static_cast<int>(name.size()), name.data());
+    tell("cannot start the thread that runs the macros; their keys will show Error");
   }
 }
 

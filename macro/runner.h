@@ -42,11 +42,6 @@ const RunRequest& run_request();
 
 bool on_runner_thread();
 
-// A line about the program itself for the user: where the program's variant
-// says (tovalin6: its console), else standard error after the program's name.
-// Any thread.
-void tell_user(const std::string& line);
-
 // The stack the runner and the checker ask for. The interpreter recurses on
 // the C stack with the macro (about 1 KiB a REXX call level) and has no depth
 // limit of its own; only the pages a run touches are used, and a run that goes

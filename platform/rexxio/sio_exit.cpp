@@ -4,11 +4,13 @@
 // the interpreter read the program's own standard input.
 #include "platform/rexxio/sio_exit.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
 #include "platform/rexx/stack_guard.h"
 #include "platform/rexxio/channel.h"
+#include "platform/rexxio/rexxio.h"
 
 namespace rexxio::detail {
 
@@ -21,9 +23,13 @@ struct SioString {
   RXSTRING text;
 };
 
-void write(PEXIT parameters) {
+std::atomic<void (*)(std::string_view)> trace_listener{nullptr};
+
+void write(PEXIT parameters, bool trace) {
   const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
-  channel().write(s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view());
+  const std::string_view text = s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
+  if (auto* listener = trace_listener.load(); trace && listener != nullptr) listener(text);
+  channel().write(text);
 }
 
 // The interpreter offers a buffer (256 bytes) and frees a longer answer that
@@ -53,10 +59,9 @@ LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
     case RXSIOTRC:
       // The traceback of a run the stack guard halted: a line per level.
       if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
-      write(parameters);
-      return RXEXIT_HANDLED;
+      [[fallthrough]];
     case RXSIOSAY:
-      write(parameters);
+      write(parameters, subfunction == RXSIOTRC);
       return RXEXIT_HANDLED;
     case RXSIOTRD:
       read(parameters, false);
@@ -70,3 +75,9 @@ LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
 }
 
 }  // namespace rexxio::detail
+
+namespace rexxio {
+
+void set_trace_listener(void (*listener)(std::string_view)) { detail::trace_listener = listener; }
+
+}  // namespace rexxio
