@@ -59,13 +59,14 @@ def rexx_text(d, digits, engineering):
     return text
 
 
-def drop_fraction_zeros(d):
-    """The zeros at the end of the fraction dropped, as / // and ** do."""
+def drop_fraction_zeros(d, down_to=0):
+    """The zeros at the end of the fraction dropped, as / // and ** do (an
+    exact square root drops them down to its own exponent)."""
     if d.is_zero():
         return d
     sign, coefficient, exp = d.as_tuple()
     coefficient = list(coefficient)
-    while exp < 0 and len(coefficient) > 1 and coefficient[-1] == 0:
+    while exp < max(0, down_to) and len(coefficient) > 1 and coefficient[-1] == 0:
         coefficient.pop()
         exp += 1
     return Decimal((sign, tuple(coefficient), exp))
@@ -90,13 +91,16 @@ def exact_power(a, n):
 def root_digits(x, digits):
     """The square root of X (not negative, not zero), truncated, with at
     least DIGITS + 1 digits: rounding it half up at DIGITS or fewer is
-    rounding the exact root."""
+    rounding the exact root. With it the exponent of an exact root, half
+    that of X, or 0 for a root that does not end."""
     sign, coefficient, exp = x.as_tuple()
     c = int(''.join(map(str, coefficient)))
     if exp % 2:
         c, exp = c * 10, exp - 1
     k = max(0, digits + 1 - (len(str(c)) + 1) // 2)
-    return context(digits + 50).scaleb(Decimal(math.isqrt(c * 10 ** (2 * k))), exp // 2 - k)
+    root = math.isqrt(c * 10 ** (2 * k))
+    ideal = exp // 2 if root * root == c * 10 ** (2 * k) else 0
+    return context(digits + 50).scaleb(Decimal(root), exp // 2 - k), ideal
 
 
 def result(file, a, b, digits, precision):
@@ -150,7 +154,9 @@ def result(file, a, b, digits, precision):
                 return Decimal(0)
             if x < 0:
                 return 'Error'
-            return drop_fraction_zeros(ctx.plus(root_digits(x, digits)))
+            root, ideal = root_digits(x, digits)
+            rounded = ctx.plus(root)
+            return drop_fraction_zeros(rounded, ideal if rounded == root else 0)
         if file == 'PROGRAM4.CAL':
             x = number(a)
             if x != x.to_integral_value() or x < 0 or x > 1000:
@@ -251,6 +257,11 @@ def cases(seed, count):
             b = rnd.choice(['abc', '1E-', '-', 'Error', '.'])
         elif rnd.random() < 0.01 and not file.startswith('MEM'):
             a = rnd.choice(['abc', '1E-', '-', 'Error', '.'])
+        if file == 'PROGRAM1.CAL' and rnd.random() < 0.3:  # an exact root
+            root = number(operand(rnd, rnd.randint(1, 8)))
+            a = str(context(60).multiply(root, root))
+            if len(a) > 23 or abs(number(a).adjusted()) > LIMIT:
+                a = '1E+' + str(2 * rnd.randint(0, LIMIT // 2))
         if file in programs:
             b = a  # a P key gets the shown number twice
         yield file, a, b, precision, form
