@@ -108,10 +108,17 @@ def result(file, a, b, digits, precision):
     DIGITS (the precision, or fewer to fit), as a Decimal, or 'Error'."""
     ctx = context(digits)
     try:
-        if file in ('PLUS.CAL', 'MEMPLUS.CAL'):
-            return ctx.add(number(a), number(b))
-        if file in ('MINUS.CAL', 'MEMMINUS.CAL'):
-            return ctx.subtract(number(a), number(b))
+        if file in ('PLUS.CAL', 'MEMPLUS.CAL', 'MINUS.CAL', 'MEMMINUS.CAL'):
+            x, y = number(a), number(b)
+            if file in ('MINUS.CAL', 'MEMMINUS.CAL'):
+                y = y.copy_negate()
+            # As in the interpreter, a zero adds nothing, not even its exponent
+            # (1.5 + 0.00 is 1.5).
+            if y.is_zero():
+                return ctx.plus(x)
+            if x.is_zero():
+                return ctx.plus(y)
+            return ctx.add(x, y)
         if file == 'MULTIPLY.CAL':
             return ctx.multiply(number(a), number(b))
         if file == 'PROGRAM3.CAL':
