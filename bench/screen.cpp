@@ -8,9 +8,10 @@
 // display's pixels show the new text: after drawing into the window (XDamage,
 // raw rectangles) the tool reads the display back and compares it with the
 // pixels that program showed for that text in a calibration run. The pixels
-// are read only once no further drawing is queued, and the time is that of
-// the last drawing read, so a redraw that comes before the result (a pressed
-// key's look) never counts as the result.
+// are read only once no further drawing is queued (and count only when none
+// arrived while they were read), and the time is that of the last drawing
+// over the display before them, so a redraw that comes before the result (a
+// pressed key's look) never counts as the result.
 //
 // The calibration run finds each program's display by its own pixels: the
 // part of the window that differs between "0", "2", "3" and "5", each read
@@ -164,7 +165,9 @@ Started start(Server& s, const Command& c, const std::string& dir, const Calibra
     if (e.kind == Event::drawn && e.window == w) drawn = e.at;
     if (!drawn || s.pending()) continue;
     const long long cpu = cpu_ns(pid);
-    if (s.grab_still(w, cal.whole) == cal.first_frame)
+    const std::optional<Pixels> now = s.grab_still(w, cal.whole);
+    if (!now) continue;  // more drawing came meanwhile: look again after it
+    if (*now == cal.first_frame)
       return {pid, w, std::chrono::duration<double, std::milli>(*drawn - t0).count(), static_cast<double>(cpu) / 1e6};
     drawn.reset();
   }
@@ -182,14 +185,20 @@ double key_to_screen(Server& s, Window w, const Calibration& cal, KeySym key, co
   const Clock::time_point t0 = Clock::now();
   s.key(key);
   bool touched = false, any = false;
+  Clock::time_point last_display;  // drawing elsewhere leaves its pixels alone
   for (;;) {
     const Event e = s.next();
     if (e.kind != Event::drawn || e.window != w) continue;
     if (!any && first != nullptr) *first = microseconds(e.at - t0);
     any = true;
-    touched = touched || cal.display.meets(e.area);
+    if (cal.display.meets(e.area)) {
+      touched = true;
+      last_display = e.at;
+    }
     if (!touched || s.pending()) continue;
-    if (s.grab_still(w, cal.display) == expected) return microseconds(e.at - t0);
+    const std::optional<Pixels> now = s.grab_still(w, cal.display);
+    if (!now) continue;  // more drawing came meanwhile: look again after it
+    if (*now == expected) return microseconds(last_display - t0);
     touched = false;
   }
 }
