@@ -224,9 +224,7 @@ void print(const char* figure, const std::string& name, double value, const char
   std::printf("\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: bench_screen DIR NAME=PROGRAM...\n");
     return 2;
@@ -236,9 +234,11 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const std::size_t eq = arg.find('=');
-    if (eq == std::string::npos) fail("not NAME=PROGRAM: " + arg);
-    char* full = realpath(arg.substr(eq + 1).c_str(), nullptr);
-    if (full == nullptr) fail("no program " + arg.substr(eq + 1));
+    char* full = eq == std::string::npos ? nullptr : realpath(arg.substr(eq + 1).c_str(), nullptr);
+    if (full == nullptr) {
+      std::fprintf(stderr, "bench_screen: not NAME=PROGRAM, or no such program: %s\n", arg.c_str());
+      return 2;
+    }
     commands.push_back({arg.substr(0, eq), {full}});
     std::free(full);
   }
@@ -246,28 +246,51 @@ int main(int argc, char** argv) {
   setenv("TOVALIN_STATE", "off", 1);
   Server s;
   s.park_pointer();
-  std::vector<Calibration> cals;
-  for (const Command& c : commands) cals.push_back(calibrate(s, c, dir));
+  std::vector<Calibration> cals(commands.size());
   std::vector<Figures> figures(commands.size());
+  std::vector<bool> in(commands.size(), true);
+  // A peer that fails is left out with a note; the anchor, tovalin4 and the
+  // floor are what the figures are for, so their failing ends the run.
+  auto attempt = [&](std::size_t k, auto&& step) {
+    if (!in[k]) return;
+    try {
+      step();
+    } catch (const Failure& f) {
+      end_last();
+      const std::string& n = commands[k].name;
+      if (k == 0 || n == "tovalin4" || n == "floor") {
+        std::fprintf(stderr, "bench_screen: %s: %s\n", n.c_str(), f.what());
+        std::exit(1);
+      }
+      std::fprintf(stderr, "bench_screen: %s left out: %s\n", n.c_str(), f.what());
+      in[k] = false;
+    }
+  };
+  for (std::size_t k = 0; k < commands.size(); ++k)
+    attempt(k, [&] { cals[k] = calibrate(s, commands[k], dir); });
   for (int r = 0; r < warm_rounds; ++r)
-    for (std::size_t k = 0; k < commands.size(); ++k) {
-      const Started p = start(s, commands[k], dir, cals[k]);
-      figures[k].warm_ms.push_back(p.ms);
-      figures[k].cpu_ms.push_back(p.cpu_ms);
-      stop(s, p);
-    }
+    for (std::size_t k = 0; k < commands.size(); ++k)
+      attempt(k, [&] {
+        const Started p = start(s, commands[k], dir, cals[k]);
+        figures[k].warm_ms.push_back(p.ms);
+        figures[k].cpu_ms.push_back(p.cpu_ms);
+        stop(s, p);
+      });
   for (int r = 0; r < cold_rounds; ++r)
-    for (std::size_t k = 0; k < commands.size(); ++k) {
-      figures[k].cold_resident.push_back(evict(cals[k].files));
-      const Started p = start(s, commands[k], dir, cals[k]);
-      figures[k].cold_ms.push_back(p.ms);
-      stop(s, p);
-    }
+    for (std::size_t k = 0; k < commands.size(); ++k)
+      attempt(k, [&] {
+        figures[k].cold_resident.push_back(evict(cals[k].files));
+        const Started p = start(s, commands[k], dir, cals[k]);
+        figures[k].cold_ms.push_back(p.ms);
+        stop(s, p);
+      });
   for (int r = 0; r < key_rounds; ++r)
-    for (std::size_t k = 0; k < commands.size(); ++k) type_sums(s, commands[k], dir, cals[k], figures[k]);
+    for (std::size_t k = 0; k < commands.size(); ++k)
+      attempt(k, [&] { type_sums(s, commands[k], dir, cals[k], figures[k]); });
 
   std::map<std::string, std::map<std::string, double>> m;
   for (std::size_t k = 0; k < commands.size(); ++k) {
+    if (!in[k]) continue;
     const std::string& n = commands[k].name;
     const Figures& f = figures[k];
     auto& row = m[n];
@@ -302,4 +325,15 @@ int main(int argc, char** argv) {
     }
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const Failure& f) {  // the X server itself
+    std::fprintf(stderr, "bench_screen: %s\n", f.what());
+    return 1;
+  }
 }

@@ -20,6 +20,8 @@ namespace bench {
 
 namespace {
 
+pid_t last_launched = -1;
+
 std::string strace_path() {
   for (const char* p : {"/usr/bin/strace", "/bin/strace"})
     if (access(p, X_OK) == 0) return p;
@@ -34,6 +36,13 @@ bool regular(const std::string& path) {
 }  // namespace
 
 bool have_strace() { return !strace_path().empty(); }
+
+void end_last() {
+  if (last_launched <= 0) return;
+  if (const pid_t child = traced_child(last_launched); child > 0) kill(child, SIGKILL);
+  end(last_launched);
+  last_launched = -1;
+}
 
 pid_t launch(const Command& command, const std::string& dir, const std::string& trace_to) {
   std::vector<std::string> args;
@@ -53,6 +62,7 @@ pid_t launch(const Command& command, const std::string& dir, const std::string& 
     execv(argv[0], argv.data());
     _exit(127);
   }
+  last_launched = pid;
   return pid;
 }
 
@@ -67,6 +77,7 @@ pid_t traced_child(pid_t strace_pid) {
 void end(pid_t pid) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+  if (pid == last_launched) last_launched = -1;
 }
 
 // The first field of schedstat is the time the task has run, in ns: finer

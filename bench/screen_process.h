@@ -22,6 +22,8 @@ pid_t launch(const Command& command, const std::string& dir, const std::string& 
 // The traced program itself, not strace; -1 while it has not started.
 pid_t traced_child(pid_t strace_pid);
 void end(pid_t pid);
+// Ends whatever launch() started last, if it still runs.
+void end_last();
 
 // User and system CPU of every thread of the process so far, in ns.
 long long cpu_ns(pid_t pid);

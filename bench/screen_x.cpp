@@ -24,10 +24,7 @@ std::map<Window, Damage>& damages() {
 
 }  // namespace
 
-void fail(const std::string& why) {
-  std::fprintf(stderr, "bench_screen: %s\n", why.c_str());
-  std::exit(1);
-}
+void fail(const std::string& why) { throw Failure(why); }
 
 Box Pixels::differences(const Pixels& other) const {
   if (box.w != other.box.w || box.h != other.box.h) return box;
@@ -65,6 +62,7 @@ Pixels Pixels::crop(const Box& part) const {
 Server::Server() {
   display_ = XOpenDisplay(nullptr);
   if (display_ == nullptr) fail("cannot open the X display");
+  // Every key the benchmark types goes to the window it focused.
   XSetErrorHandler(ignore_errors);
   root_ = DefaultRootWindow(display_);
   int error = 0, major = 0, minor = 0, tevent = 0;

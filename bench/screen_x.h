@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
+// What stops the measurement of one program; a peer that fails is left out.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 [[noreturn]] void fail(const std::string& why);
 
 struct Box {
