@@ -88,9 +88,10 @@ Box unite(const Box& a, const Box& b) {
   return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
+// Traced, a toolkit's program may take long to get there.
 Window wait_mapped(Server& s) {
   for (;;) {
-    const Event e = s.next();
+    const Event e = s.next(60000);
     if (e.kind == Event::mapped) return e.window;
   }
 }
