@@ -72,6 +72,10 @@ struct Window {
   // of keys that pasted characters name; both go with the frame.
   os2::HACCEL accelerators = 0;
   os2::HACCEL paste_keys = 0;
+  // A frame's focus window while the focus is elsewhere (frame_focus.cpp).
+  os2::HWND focus_save = 0;
+  // A frame's pointer (frame_pointer.cpp): the busy one is shown.
+  bool busy_pointer = false;
   bool destroying = false;
 };
 
@@ -120,6 +124,9 @@ struct Core {
   std::unordered_map<os2::HACCEL, std::vector<os2::ACCEL>> accelerator_tables;
   os2::HACCEL next_accelerator_table = 0x200;
   std::vector<Timer> timers;
+  // Where the timers take "now" from; empty: the steady clock. A test sets
+  // it through pm::ManualClock (headless.h).
+  std::function<std::chrono::steady_clock::time_point()> clock;
 
   // Delivery stack: true for a WinSendMsg, false for a WinDispatchMsg.
   std::vector<bool> deliveries;
@@ -156,9 +163,11 @@ extern const ClassDescription textview_class;
 // Messages (messages.cpp).
 bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);
 
-// Timers (timers.cpp): the WM_TIMER of the first timer that is due, for a
-// queue that holds nothing else the caller wants; how long until the next
-// one is due (nullopt: none runs); a window's timers go with it.
+// Timers (timers.cpp): the time by the timers' clock; the WM_TIMER of the
+// first timer that is due, for a queue that holds nothing else the caller
+// wants; how long until the next one is due (nullopt: none runs); a window's
+// timers go with it.
+std::chrono::steady_clock::time_point timer_now();
 bool due_timer(os2::QMSG* out, os2::HWND filter, os2::ULONG first, os2::ULONG last, bool remove);
 std::optional<std::chrono::milliseconds> time_to_next_timer();
 void drop_timers(os2::HWND hwnd);
@@ -179,6 +188,22 @@ void drop_accelerator_tables(Window& frame);
 // The top-level window that `hwnd` is in (itself for one); 0 if none.
 os2::HWND frame_of(os2::HWND hwnd);
 
+// The keyboard focus of frames (frame_focus.cpp): WinSetFocus tells it
+// where the focus goes before it moves; a frame handles WM_ACTIVATE and a
+// window's default handling of button 1 through it; a key typed in a frame
+// is queued for the frame and goes to the focus window of its turn.
+void focus_moving(os2::HWND from, os2::HWND to);
+os2::MRESULT frame_wm_activate(os2::HWND frame, os2::MPARAM mp1);
+void click_focus(os2::HWND hwnd);
+void pointer_focus_to_parent(os2::HWND button);
+inline constexpr os2::ULONG typed_key_message = 0x0fff;  // never reaches a window
+os2::QMSG routed_input(const os2::QMSG& msg);
+
+// The frame's busy pointer after its delay (frame_pointer.cpp): the timer
+// id it uses on the frame, and its WM_TIMER.
+inline constexpr os2::ULONG busy_pointer_timer = 0xfff1;
+void busy_pointer_due(os2::HWND frame);
+
 // Mapping of colour indexes to RGB (colors.cpp).
 std::optional<Rgb> color_from_index(os2::LONG index);
 WidgetInfo widget_info(const Window& w);
@@ -191,5 +216,20 @@ struct ItemPlan {
   int parent_index;  // -1: the top item
 };
 std::vector<ItemPlan> plan_dialog(const os2::DialogItem& top, FontMetrics metrics);
+
+// Dialog units in pixels, rounded to the nearest: across, a quarter of the
+// average character width; up, an eighth of the character height. Templates
+// and WinMapDlgPoints both use these, so a window built either way agrees.
+constexpr long dialog_to_pixels(long units, int numerator, int denominator) {
+  const long v = units * numerator;
+  const long half = denominator / 2;
+  return (v >= 0 ? v + half : v - half) / denominator;
+}
+constexpr int dialog_x(long units, FontMetrics m) {
+  return static_cast<int>(dialog_to_pixels(units, m.average_char_width, 4));
+}
+constexpr int dialog_y(long units, FontMetrics m) {
+  return static_cast<int>(dialog_to_pixels(units, m.char_height, 8));
+}
 
 }  // namespace pm::detail

@@ -2,6 +2,8 @@
 // desktop's sans-serif face, so the keypad follows the fonts of the machine.
 #include "platform/pm/fltk_look.h"
 
+#include "platform/pm/ui_scale.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
@@ -21,6 +23,9 @@ namespace {
 // Both cases and the digits, as a template's texts mix them.
 constexpr std::string_view sample =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+constexpr Fl_Fontsize font_size_at_96_dpi = 14;
+double scale = 1.0;  // main thread only, like all drawing
 
 // One image the size of its window for every window drawn into, made at the
 // first drawing and made anew when the window gets another size or another
@@ -73,6 +78,12 @@ Fl_Offscreen back_buffer_of(Fl_Window& window) {
 
 }  // namespace
 
+void set_ui_scale(double factor) { scale = factor; }
+
+Fl_Fontsize ui_font_size() { return scaled_size(font_size_at_96_dpi, scale); }
+
+int ui_pixels(int pixels_at_96_dpi) { return scaled_size(pixels_at_96_dpi, scale); }
+
 void draw_buffered(Fl_Widget& widget, const std::function<void()>& paint) {
   Fl_Window* window = widget.window();
   if (window == nullptr || !window->shown() || widget.w() <= 0 || widget.h() <= 0) {
@@ -89,7 +100,7 @@ void draw_buffered(Fl_Widget& widget, const std::function<void()>& paint) {
 }
 
 FontMetrics measure_ui_font() {
-  fl_font(ui_font, ui_font_size);
+  fl_font(ui_font, ui_font_size());
   const double width = fl_width(sample.data(), static_cast<int>(sample.size()));
   const int average = static_cast<int>(std::lround(width / static_cast<double>(sample.size())));
   return FontMetrics{average > 0 ? average : 1, fl_height() > 0 ? fl_height() : 1};

@@ -9,7 +9,7 @@ namespace pm::fltk {
 TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {
   buffer(&text_buffer);
   textfont(FL_COURIER);
-  textsize(ui_font_size - 1);
+  textsize(ui_font_size() - 1);
   color(color_or(info.background, FL_BACKGROUND2_COLOR));
   textcolor(color_or(info.foreground, FL_FOREGROUND_COLOR));
   // Long lines wrap at the edge, as in a terminal, so nothing is ever
@@ -30,11 +30,6 @@ void TextView::append_line(std::string_view line) {
   // The newest line in view, as in a terminal.
   insert_position(text_buffer.length());
   show_insert_position();
-}
-
-std::size_t TextView::line_count() const {
-  const int length = text_buffer.length();
-  return length == 0 ? 0 : static_cast<std::size_t>(text_buffer.count_lines(0, length)) + 1;
 }
 
 }  // namespace pm::fltk

@@ -57,6 +57,7 @@ inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast
 inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
+inline constexpr ULONG WM_ACTIVATE = 0x000d;
 inline constexpr ULONG WM_SETFOCUS = 0x000f;
 inline constexpr ULONG WM_COMMAND = 0x0020;
 inline constexpr ULONG WM_PAINT = 0x0023;
@@ -199,8 +200,8 @@ BOOL WinDestroyWindow(HWND hwnd);
 // Shows a window made without WS_VISIBLE (a frame once its children are
 // built). Hiding is not supported: `show` FALSE answers FALSE.
 BOOL WinShowWindow(HWND hwnd, BOOL show);
-// Dialog units to pixels (to_window TRUE) or back, in the font the keypads
-// are measured in; `dialog` is not looked at.
+// Dialog units to pixels (to_window TRUE; FALSE is refused: nothing maps
+// back), in the font the keypads are measured in; `dialog` is not looked at.
 BOOL WinMapDlgPoints(HWND dialog, POINTL* points, ULONG count, BOOL to_window);
 HWND WinWindowFromID(HWND parent, ULONG id);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
