@@ -303,6 +303,8 @@ TEST_F(FltkBackend, AChangedControlRedrawsOnlyItself) {
       EXPECT_TRUE(inside(r, *c.control)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
   }
+}
+
 // The window manager takes the keyboard away and gives it back, as X focus
 // events reach FLTK: the core says where it goes, not FLTK's first field.
 TEST_F(FltkBackend, TheKeyboardComesBackWhereTheCoreHadIt) {
