@@ -31,6 +31,7 @@
 // "name: value" lines. Nothing waits on a timer except the calibration's
 // "still for a moment"; every other wait is for an X event, failing after 10 s.
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +63,7 @@ struct Calibration {
   Box whole;
   Pixels first_frame;
   Box display;
-  Pixels zero, two, three, five;
+  Pixels zero, two, three, five, cleared;  // cleared: after C, "0" or empty
   std::vector<std::string> files;
   std::size_t opened = 0;  // files opened by the traced run, 0 when untraced
 };
@@ -128,7 +129,7 @@ Calibration calibrate(Server& s, const Command& c, const std::string& dir) {
   cal.two = two.crop(cal.display);
   cal.three = three.crop(cal.display);
   cal.five = five.crop(cal.display);
-  if (!(cleared.crop(cal.display) == cal.zero)) fail(c.name + ": its display shows 0 differently after a clear");
+  cal.cleared = cleared.crop(cal.display);
   if (!(again.crop(cal.display) == cal.two)) fail(c.name + ": its display shows 2 differently the second time");
   if (cal.zero == cal.two || cal.two == cal.three || cal.three == cal.five)
     fail(c.name + ": the display region found does not tell the texts apart");
@@ -213,7 +214,7 @@ void type_sums(Server& s, const Command& c, const std::string& dir, const Calibr
     s.key(key_plus);
     key_to_screen(s, p.window, cal, key_three, cal.three);
     f.equal_us.push_back(key_to_screen(s, p.window, cal, key_equal, cal.five));
-    key_to_screen(s, p.window, cal, clear_key(c), cal.zero);
+    key_to_screen(s, p.window, cal, clear_key(c), cal.cleared);
   }
   f.rss_kb = std::max(f.rss_kb, peak_rss_kb(p.pid));
   stop(s, p);
@@ -243,8 +244,12 @@ int run(int argc, char** argv) {
     commands.push_back({arg.substr(0, eq), {full}});
     std::free(full);
   }
-  // Nothing a run keeps may change the next one's first frame.
+  // Nothing a run keeps may change the next one's first frame, and nothing
+  // of the user's own state and logs is touched.
   setenv("TOVALIN_STATE", "off", 1);
+  const std::string state = dir + "/.state";
+  mkdir(state.c_str(), 0700);
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
   Server s;
   s.park_pointer();
   std::vector<Calibration> cals(commands.size());
