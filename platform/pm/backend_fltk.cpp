@@ -91,6 +91,7 @@ class FltkBackend final : public Backend {
   void request_paste(os2::HWND frame) override;
   void wait() override;
   void wait_at_most(std::chrono::milliseconds limit) override;
+  void poll() override;
   void wake() override;
 
  private:
@@ -265,7 +266,7 @@ void FltkBackend::list_geometry(os2::HWND frame) const {
     }
     const int x = r->kind == WidgetKind::frame ? 0 : w->x();
     const int y = r->kind == WidgetKind::frame ? 0 : w->y();
-    std::fprintf(stderr, "tovalin-geometry\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", window,
+    std::fprintf(stderr, "%s\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", geometry_listing.data(), window,
                  kind_name(r->kind), x, y, w->w(), w->h(), text.c_str());
   }
   std::fflush(stderr);
@@ -368,6 +369,11 @@ void FltkBackend::await_busy_thread() {
 void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
   await_busy_thread();
   Fl::wait(static_cast<double>(limit.count()) / 1000.0);
+  wake_pending_.store(false);
+}
+
+void FltkBackend::poll() {
+  Fl::wait(0);
   wake_pending_.store(false);
 }
 
