@@ -18,7 +18,7 @@ constexpr std::chrono::milliseconds long_run{200};
 
 void show_busy_pointer() {
   const os2::HWND frame = shell::frame_window();
-  if (state.busy) {
+  if (state.edit_open) {
     pm::set_busy_pointer(frame, true);
   } else if (state.run_pending) {
     pm::set_busy_pointer(frame, true, long_run);

@@ -64,7 +64,7 @@ void on_initdlg(HWND window) {
 // and the registrations: those are left to the end of the process, which is
 // near, rather than freed under it.
 void on_close(HWND window) {
-  if (state.busy) DosSuspendThread(state.edit_thread);
+  if (state.edit_open) DosSuspendThread(state.edit_thread);
   flush_state_now();
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);

@@ -1,8 +1,7 @@
-// Completion handling. Only the end of an edit clears the busy flag: a run
+// Completion handling. Only the end of an edit clears edit_open: a run
 // that ends while the editor is open must not free the keypad.
 #include "macro/completion.h"
 
-#include <cstring>
 #include <string>
 
 #include "macro/busy_pointer.h"
@@ -32,12 +31,10 @@ void run_over(HWND calculator) {
   run_held_keys(calculator);
 }
 
-// The display's tooltip says why it shows "Error" after a failed run, and
-// nothing once it shows anything else.
+// The display's tooltip says why a failed run shows "Error" (the runner's
+// verdict), and nothing after a run that went well, whatever it answered.
 void show_why(HWND calculator) {
-  const RunFailure failure = last_failure();
-  const bool error_shown = std::strcmp(state.entry_buffer, error_text) == 0;
-  pm::set_tooltip(WinWindowFromID(calculator, display_id), error_shown ? failure.text() : std::string());
+  pm::set_tooltip(WinWindowFromID(calculator, display_id), last_failure().text());
 }
 
 void show_accumulator(HWND calculator) {
@@ -63,7 +60,9 @@ void on_memory_done(HWND calculator) {
 
 void on_operator_done(HWND calculator) {
   halt_over(calculator);
-  if (std::memcmp(state.accumulator_buffer, error_text, sizeof error_text) == 0) state.pending_operator = 0;
+  // "Error" ends the chain whether the run failed or the macro answered it
+  // (the shipped macros do for a result they cannot give), so the text decides.
+  if (is_error_text(state.accumulator_buffer)) state.pending_operator = 0;
   show_accumulator(calculator);
   state.run_pending = false;
   // A program key pressed while the operator was pending runs on its result.

@@ -118,7 +118,7 @@ void select_register(const KeySpec* key) {
 // A halt goes first: it frees the keypad even while an edit is open.
 void on_command(HWND calculator, USHORT key, USHORT source) {
   if (halts_run(key_of(key), source)) return halt_run(calculator);
-  if (state.busy) return alarm();
+  if (state.edit_open) return alarm();
   if (state.run_pending) {
     if (!hold_key(key)) alarm();
     return;
@@ -134,18 +134,19 @@ void dispatch_key(HWND calculator, USHORT id) {
 }
 
 void queue_program_run(const KeySpec& key) {
-  queue_run(key.macro, state.accumulator, &state.entry, &state.accumulator, UM_PROGRAM_DONE);
+  const RXSTRING operand = second_operand();
+  queue_run(key.macro, state.accumulator, &operand, &state.accumulator, UM_PROGRAM_DONE);
 }
 
 void press_operator(const KeySpec& key) {
   const KeySpec* pending = key_of(state.pending_operator);
   if (pending != nullptr && pending->kind == KeyClass::operator_key) {
     state.pending_operator = key.id;
-    queue_run(pending->macro, state.accumulator, &state.entry, &state.accumulator, UM_OPERATOR_DONE);
+    const RXSTRING operand = second_operand();
+    queue_run(pending->macro, state.accumulator, &operand, &state.accumulator, UM_OPERATOR_DONE);
     return;
   }
   take_entry();
-  state.entry.strlength = 0;
   if (key.kind == KeyClass::program) {
     state.pending_operator = 0;
     load_entry(state.accumulator);

@@ -69,11 +69,11 @@ void edit_macro(ULONG) {
 
 void start_edit(const KeySpec& key) {
   state.edit_macro_index = key.macro;
-  state.busy = 1;
+  state.edit_open = true;
   editor_failed = false;
   edit_frame = shell::frame_window();
   if (DosCreateThread(&state.edit_thread, edit_macro, 0, CREATE_READY, 8192) != NO_ERROR) {
-    state.busy = 0;
+    state.edit_open = false;
     say(std::string("cannot start an edit of ") + macro_names[key.macro]);
     alarm();
   }
@@ -83,7 +83,7 @@ void start_edit(const KeySpec& key) {
 // A right click: refused during an edit; nothing on a key without a macro.
 void on_button2down(HWND window) {
   const KeySpec* key = find_key(*variant().layout, WinQueryWindowUShort(window, QWS_ID));
-  if (state.busy) return alarm();
+  if (state.edit_open) return alarm();
   if (key == nullptr || key->macro == no_macro) return;
   start_edit(*key);
 }
@@ -109,7 +109,7 @@ MRESULT BUTTON(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
 }
 
 void edit_done() {
-  state.busy = 0;
+  state.edit_open = false;
   show_busy_pointer();
   reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
   if (editor_failed) alarm();

@@ -32,6 +32,7 @@ void append(char c) {
   state.entry_buffer[state.entry_count++] = c;
   state.entry_buffer[state.entry_count] = '\0';
   state.entry.strlength = static_cast<ULONG>(state.entry_count);
+  state.entry_taken = false;
 }
 
 // '.' and Exp on a fresh number start it with a '0'.
@@ -58,7 +59,7 @@ void init_state() {
   state.register_digits_expected = 0;
   std::strcpy(state.precision, "9");
   state.form = 0;
-  state.busy = 0;
+  state.edit_open = false;
   state.run_pending = false;
   load_entry(state.accumulator);
 }
@@ -110,6 +111,7 @@ void load_entry(const RXSTRING& text) {
     state.entry.strptr = state.entry_buffer;
     state.entry.strlength = text.strlength;
   }
+  state.entry_taken = false;
   reset_typing();
 }
 
@@ -120,15 +122,14 @@ void show_entry(HWND calculator) {
 void clear_calculator() {
   set_text(state.accumulator, state.accumulator_buffer, "0");
   set_text(state.entry, state.entry_buffer, "0");
+  state.entry_taken = false;
   reset_typing();
   state.pending_operator = 0;
 }
 
 namespace {
 
-// The number as shown. After an earlier take the entry's length is 0 while
-// its characters are still shown; taking that length would hand the next
-// macro an empty operand instead of the number.
+// The number as shown, also after an earlier take.
 void take_shown(RXSTRING& text, char* buffer) {
   set_text(text, buffer, state.entry_buffer);
   reset_typing();
@@ -136,7 +137,14 @@ void take_shown(RXSTRING& text, char* buffer) {
 
 }  // namespace
 
-void take_entry() { take_shown(state.accumulator, state.accumulator_buffer); }
+void take_entry() {
+  take_shown(state.accumulator, state.accumulator_buffer);
+  state.entry_taken = true;
+}
+
+RXSTRING second_operand() { return state.entry_taken ? RXSTRING{0, state.entry_buffer} : state.entry; }
+
+bool is_error_text(const char* text) { return std::strcmp(text, error_text) == 0; }
 
 void take_memory_value() { take_shown(state.memory_value, state.memory_value_buffer); }
 

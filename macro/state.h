@@ -24,14 +24,19 @@ inline constexpr std::size_t precision_size = 20;  // 19 digits and a NUL
 inline constexpr int max_typed = 18;               // a '-' after 'E' may make a 19th
 inline constexpr os2::USHORT display_id = resources::controls::display_id;
 
-// The text a failed run, a run without a value and an oversized text become.
+// The text a failed run, a run without a value and an oversized text become;
+// the shipped macros also answer it for a result they cannot give.
 inline constexpr char error_text[] = "Error";
+bool is_error_text(const char* text);
 
 struct State {
   os2::RXSTRING accumulator;
   char accumulator_buffer[text_buffer_size];
-  os2::RXSTRING entry;
+  os2::RXSTRING entry;  // the shown number; its length is always its text's
   char entry_buffer[text_buffer_size];
+  // An operator took the shown number into the accumulator: it stays shown,
+  // but the next operand is empty until a number is typed or loaded.
+  bool entry_taken;
   int entry_count;    // characters typed since the entry was loaded or taken
   int decimal_point;  // '.' typed into the current number
   int exponent;       // 'E' typed into the current number
@@ -45,7 +50,7 @@ struct State {
   // its own, so that the accumulator (a pending operator's left operand) stays.
   os2::RXSTRING memory_value;
   char memory_value_buffer[text_buffer_size];
-  int busy;  // a macro edit is open
+  bool edit_open;  // a macro edit is open: keys are refused until it ends
   // Macro editing.
   int edit_macro_index;
   os2::TID edit_thread;
@@ -73,8 +78,11 @@ void show_entry(os2::HWND calculator);
 void clear_calculator();
 
 // Copies the shown number into the accumulator and starts a new number; the
-// pending operator, the entry's length and the display stay.
+// pending operator and the display stay, and the entry counts as taken.
 void take_entry();
+// The second operand a pending operator runs with: the entry, or an empty
+// text once the entry was taken and nothing typed or loaded since.
+os2::RXSTRING second_operand();
 // The same for a memory key: the shown number goes to the memory value, and
 // the accumulator stays too.
 void take_memory_value();

@@ -79,7 +79,7 @@ TEST_F(Edit, ReloadsOnlyTheEditedMacro) {
   keypad.right_click("+");
   EXPECT_EQ(keypad.alarms(), before);
   EXPECT_EQ(keypad.display(), "4");
-  EXPECT_EQ(macro::state.busy, 0);
+  EXPECT_EQ(macro::state.edit_open, 0);
   // Quoted words arrive whole and unexpanded; the bare file name comes last.
   EXPECT_EQ(folder_.read("args.txt"), "two words\n$HOME;*\nPLUS.CAL\n");
   EXPECT_EQ(source_of(2), "return 'edited'\n");
@@ -96,7 +96,7 @@ TEST_F(Edit, RefusesKeysWhileTheEditorIsOpen) {
   EXPECT_EQ(keypad.press("4"), "4");
   keypad.click("+", 2);
   keypad.dispatch_queued();
-  ASSERT_EQ(macro::state.busy, 1);
+  ASSERT_EQ(macro::state.edit_open, 1);
   const int before = keypad.alarms();
   keypad.click("5");
   keypad.click("x", 2);
@@ -131,7 +131,7 @@ TEST_F(Edit, AFailedEditorStillReleasesTheKeypad) {
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(keypad.alarms() - before, 1);
     EXPECT_NE(errors.find(failure.line), std::string::npos) << errors;
-    EXPECT_EQ(macro::state.busy, 0);
+    EXPECT_EQ(macro::state.edit_open, 0);
     EXPECT_TRUE(macro::macro_ready(2));
     EXPECT_EQ(keypad.press("2 + 3 ="), "2 2 3 5");
   }
@@ -154,7 +154,7 @@ TEST_F(Edit, ClosingDuringAnEditEndsAtOnceWithoutReadingTheFile) {
   Keypad keypad;
   keypad.click("+", 2);
   keypad.dispatch_queued();
-  ASSERT_EQ(macro::state.busy, 1);
+  ASSERT_EQ(macro::state.edit_open, 1);
   wait_for_file("started");
   EXPECT_TRUE(keypad.close());
   EXPECT_EQ(macro_images[2].state, macro::ImageState::empty);
@@ -173,7 +173,7 @@ TEST_F(Edit, AnEditDuringARunReloadsOnceTheRunIsOver) {
   keypad.dispatch_queued();
   keypad.click("P4", 2);
   keypad.dispatch_queued();
-  while (macro::state.busy) {
+  while (macro::state.edit_open) {
     dos::wait_for_thread_change(100);
     keypad.dispatch_queued();
   }

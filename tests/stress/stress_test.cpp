@@ -139,7 +139,7 @@ void check_macro_state(const std::string& shown, const std::string& where) {
   EXPECT_LE(state.entry_count, macro::max_typed + 1) << where;
   EXPECT_EQ(shown, state.entry_buffer) << where << ": the display is not the entry";
   EXPECT_FALSE(state.run_pending) << where;
-  EXPECT_EQ(state.busy, 0) << where;
+  EXPECT_EQ(state.edit_open, 0) << where;
   EXPECT_NE(shown, "Bad") << where << ": a register did not give back what was stored";
 }
 
