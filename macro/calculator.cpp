@@ -7,6 +7,7 @@
 #include "macro/edit.h"
 #include "macro/halt.h"
 #include "macro/key_help.h"
+#include "macro/keypad_record.h"
 #include "macro/environment.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
@@ -14,7 +15,6 @@
 #include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
-#include "macro/typeahead.h"
 #include "macro/variant.h"
 #include "shell/fatal.h"
 
@@ -45,6 +45,7 @@ void on_control(HWND window, USHORT id) {
 }
 
 void on_initdlg(HWND window) {
+  make_keypad_record(window);
   register_environment();
   start_checker();  // it tokenizes the images
   for (int index = 0; index < macro_count; ++index) load_macro_image(index);
@@ -56,8 +57,12 @@ void on_initdlg(HWND window) {
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
   show_form(window);
   show_entry(window);
-  clear_held_keys();
   start_runner();
+}
+
+void on_destroy(HWND window) {
+  unsubclass_keys(window);
+  drop_keypad_record(window);
 }
 
 // A run still in progress uses its image, the number check's, the registers
@@ -78,6 +83,9 @@ void on_close(HWND window) {
 
 MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
+    case WM_DESTROY:
+      on_destroy(window);
+      return nullptr;
     case WM_COMMAND:
       on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2));
       return nullptr;

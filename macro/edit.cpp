@@ -6,9 +6,7 @@
 // that run's completion has been handled.
 #include "macro/edit.h"
 
-#include <array>
 #include <atomic>
-#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +16,7 @@
 
 #include "macro/busy_pointer.h"
 #include "macro/editor_command.h"
+#include "macro/keypad_record.h"
 #include "macro/layout.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
@@ -33,24 +32,16 @@ using namespace os2;
 
 namespace {
 
-struct Subclassed {
-  USHORT id;
-  PFNWP previous;
-};
-
-std::array<Subclassed, 32> previous_procedures;
-std::size_t subclassed_count = 0;
-
+// Process-wide: the edit thread may still run after the keypad is gone.
 // Written by the main thread before the edit thread starts; read by it.
 HWND edit_frame = NULLHANDLE;
 // Written by the edit thread before it posts UM_EDIT_DONE; read on its handling.
 std::atomic<bool> editor_failed{false};
-// Main thread only: images whose edit has ended and that wait for their reload.
-std::bitset<macro_count> reload_pending;
 
 PFNWP previous_procedure(USHORT id) {
-  for (std::size_t i = 0; i < subclassed_count; ++i)
-    if (previous_procedures[i].id == id) return previous_procedures[i].previous;
+  if (const KeypadRecord* k = keypad_record())
+    for (std::size_t i = 0; i < k->subclassed_count; ++i)
+      if (k->subclassed[i].id == id) return k->subclassed[i].previous;
   return WinDefWindowProc;
 }
 
@@ -91,13 +82,24 @@ void on_button2down(HWND window) {
 }  // namespace
 
 void subclass_keys(HWND calculator) {
-  subclassed_count = 0;
-  reload_pending.reset();
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr) return;
   for (const KeySpec& key : variant().layout->keys) {
-    if (!key.editable || subclassed_count == previous_procedures.size()) continue;
+    if (!key.editable || k->subclassed_count == k->subclassed.size()) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
     if (window == NULLHANDLE) continue;
-    previous_procedures[subclassed_count++] = {key.id, WinSubclassWindow(window, BUTTON)};
+    k->subclassed[k->subclassed_count++] = {key.id, WinSubclassWindow(window, BUTTON)};
+  }
+}
+
+// The keys hear their own WM_DESTROY after the calculator's, when its record
+// is gone: their own procedures take it.
+void unsubclass_keys(HWND calculator) {
+  const KeypadRecord* k = keypad_record();
+  if (k == nullptr) return;
+  for (std::size_t i = 0; i < k->subclassed_count; ++i) {
+    const HWND window = WinWindowFromID(calculator, k->subclassed[i].id);
+    if (window != NULLHANDLE) WinSubclassWindow(window, k->subclassed[i].previous);
   }
 }
 
@@ -111,14 +113,16 @@ MRESULT BUTTON(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
 void edit_done() {
   state.edit_open = false;
   show_busy_pointer();
-  reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
+  if (KeypadRecord* k = keypad_record()) k->reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
   if (editor_failed) alarm();
 }
 
 void reload_edited_macros() {
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr) return;
   for (int index = 0; index < macro_count; ++index) {
-    if (!reload_pending.test(static_cast<std::size_t>(index))) continue;
-    reload_pending.reset(static_cast<std::size_t>(index));
+    if (!k->reload_pending.test(static_cast<std::size_t>(index))) continue;
+    k->reload_pending.reset(static_cast<std::size_t>(index));
     load_macro_image(index);
   }
 }

@@ -10,6 +10,8 @@ namespace macro {
 
 // Installs BUTTON on every editable key of the layout, in ascending id order.
 void subclass_keys(os2::HWND calculator);
+// Gives the keys their own procedures back (WM_DESTROY).
+void unsubclass_keys(os2::HWND calculator);
 os2::MRESULT BUTTON(os2::HWND window, os2::ULONG message, os2::MPARAM mp1, os2::MPARAM mp2);
 
 // UM_EDIT_DONE: the keypad is free again and the image waits for its reload.

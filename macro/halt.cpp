@@ -7,6 +7,7 @@
 
 #include "macro/checker.h"
 #include "macro/dispatch.h"
+#include "macro/keypad_record.h"
 #include "macro/macro_table.h"
 #include "macro/runner.h"
 #include "macro/state.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr ULONG retry_ms = 10;
 constexpr ULONG notice_ms = 2000;
-
-struct Halt {
-  HWND calculator = 0;   // whose run: a keypad made later starts afresh
-  bool asked = false;    // a halt was asked for the run in progress
-  bool noticed = false;  // the user was told it cannot be halted
-};
-Halt halt;
 
 ULONG process_id() {
   PIB* pib = nullptr;
@@ -66,26 +60,28 @@ bool halts_run(const KeySpec* key, USHORT source) {
 }
 
 void halt_run(HWND calculator) {
-  if (!state.run_pending) return;
+  KeypadRecord* k = keypad_record();
+  if (!state.run_pending || k == nullptr) return;
   clear_held_keys();
-  if (halt.calculator != calculator) halt = Halt{calculator};
-  if (!halt.asked) WinStartTimer(0, calculator, halt_notice_timer, notice_ms);
-  halt.asked = true;
+  if (!k->halt_asked) WinStartTimer(0, calculator, halt_notice_timer, notice_ms);
+  k->halt_asked = true;
   try_halt(calculator);
 }
 
 void on_halt_timer(HWND calculator, USHORT timer) {
   WinStopTimer(0, calculator, timer);
-  if (halt.calculator != calculator || !halt.asked || !state.run_pending) return;
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr || !k->halt_asked || !state.run_pending) return;
   if (timer == halt_retry_timer) return try_halt(calculator);
-  if (timer != halt_notice_timer || halt.noticed) return;
-  halt.noticed = true;
+  if (timer != halt_notice_timer || k->halt_noticed) return;
+  k->halt_noticed = true;
   tell(unhaltable_notice(halted_macro()));
 }
 
 void halt_over(HWND calculator) {
-  if (halt.calculator != calculator || !halt.asked) return;
-  halt = Halt{calculator};
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr || !k->halt_asked) return;
+  k->halt_asked = k->halt_noticed = false;
   WinStopTimer(0, calculator, halt_retry_timer);
   WinStopTimer(0, calculator, halt_notice_timer);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "macro/keypad_record.h"
 #include "macro/layout.h"
 #include "macro/macro_table.h"
 #include "macro/variant.h"
@@ -14,12 +15,6 @@ namespace macro {
 using namespace os2;
 
 namespace {
-
-struct Described {
-  HWND calculator = 0;
-  std::array<std::string, macro_count> text;
-};
-Described described;
 
 constexpr std::string_view blanks = " \t\r\n";
 
@@ -69,16 +64,17 @@ std::string header_line(std::string_view source) {
 }
 
 void describe_macro_keys(HWND calculator) {
-  if (described.calculator != calculator) described = Described{calculator, {}};
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr) return;
   std::array<bool, macro_count> changed{};
   for (int index = 0; index < macro_count; ++index) {
     std::string text = description(index);
-    changed[index] = text != described.text[index];
-    if (changed[index]) described.text[index] = std::move(text);
+    changed[index] = text != k->tooltips[index];
+    if (changed[index]) k->tooltips[index] = std::move(text);
   }
   for (const KeySpec& key : variant().layout->keys) {
     if (key.macro == no_macro || !changed[key.macro]) continue;
-    pm::describe_control(WinWindowFromID(calculator, key.id), described.text[key.macro]);
+    pm::describe_control(WinWindowFromID(calculator, key.id), k->tooltips[key.macro]);
   }
 }
 

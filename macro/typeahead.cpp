@@ -1,31 +1,27 @@
 #include "macro/typeahead.h"
 
-#include <array>
+#include "macro/keypad_record.h"
 
 namespace macro {
 
-namespace {
-
-std::array<os2::USHORT, typeahead_size> held;
-int first = 0;
-int count = 0;
-
-}  // namespace
-
 bool hold_key(os2::USHORT key) {
-  if (count == typeahead_size) return false;
-  held[(first + count++) % typeahead_size] = key;
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr || k->held_count == typeahead_size) return false;
+  k->held[(k->held_first + k->held_count++) % typeahead_size] = key;
   return true;
 }
 
 bool next_held_key(os2::USHORT& key) {
-  if (count == 0) return false;
-  key = held[first];
-  first = (first + 1) % typeahead_size;
-  --count;
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr || k->held_count == 0) return false;
+  key = k->held[k->held_first];
+  k->held_first = (k->held_first + 1) % typeahead_size;
+  --k->held_count;
   return true;
 }
 
-void clear_held_keys() { first = count = 0; }
+void clear_held_keys() {
+  if (KeypadRecord* k = keypad_record()) k->held_first = k->held_count = 0;
+}
 
 }  // namespace macro

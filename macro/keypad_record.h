@@ -1,0 +1,54 @@
+// What belongs to one calculator window rather than to the process: made at
+// the window's WM_INITDLG and dropped at its WM_DESTROY (calculator.cpp), so
+// a keypad made later starts afresh. Main thread only.
+//
+// Not here, and process-wide on purpose: what a worker thread may still touch
+// after the window is gone (the runner's request and thread in runner.cpp,
+// the checker, the edit thread's frame and result in edit.cpp, the registers
+// and the macro images), and the calculator record (state.h).
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <string>
+
+#include "macro/macro_table.h"
+#include "macro/typeahead.h"
+#include "platform/pm/pm.h"
+
+namespace macro {
+
+struct KeypadRecord {
+  os2::HWND calculator = 0;
+
+  // Halting (halt.cpp).
+  bool halt_asked = false;    // a halt was asked for the run in progress
+  bool halt_noticed = false;  // the user was told it cannot be halted
+
+  // Keys typed while a run is pending (typeahead.cpp), a ring.
+  std::array<os2::USHORT, typeahead_size> held{};
+  int held_first = 0;
+  int held_count = 0;
+
+  // The macro keys' tooltips as last set (key_help.cpp).
+  std::array<std::string, macro_count> tooltips;
+
+  // The editable keys' own window procedures, put back at WM_DESTROY, and
+  // the images whose edit has ended and that wait for their reload (edit.cpp).
+  struct Subclassed {
+    os2::USHORT id;
+    os2::PFNWP previous;
+  };
+  std::array<Subclassed, 32> subclassed{};
+  std::size_t subclassed_count = 0;
+  std::bitset<macro_count> reload_pending;
+};
+
+// The open keypad's record; nullptr while no calculator window is open.
+KeypadRecord* keypad_record();
+void make_keypad_record(os2::HWND calculator);
+// Drops the record when it is `calculator`'s.
+void drop_keypad_record(os2::HWND calculator);
+
+}  // namespace macro
