@@ -2,7 +2,9 @@
 // console window and handle from the console library, and whether tracing is on.
 // The first three are written on the main thread before any run and only read
 // afterwards; whether tracing is on is written by the trace switch on the main thread
-// and read by the initialisation exit on the runner thread.
+// and read by the initialisation exit on the runner thread. Process-wide for
+// that reason, and because the console is made before the keypad and ends
+// after it (startup.cpp).
 #pragma once
 
 #include <atomic>

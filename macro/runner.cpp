@@ -25,6 +25,9 @@ using namespace os2;
 
 namespace {
 
+// Process-wide, not the keypad's: the runner thread reads the request and
+// may still run a macro after the window is gone (the process ends without
+// waiting for it).
 RunRequest request;
 HEV wake_event = 0;
 TID runner_tid = 0;

@@ -6,6 +6,8 @@ namespace macro {
 
 namespace {
 
+// Process-wide: which program this is, chosen once before the keypad is made
+// and read on the runner thread too (the exits and hooks of every run).
 const Variant* current = &tovalin4_variant;
 
 }  // namespace

@@ -30,6 +30,9 @@ using resources::keypad_dialog;
 using resources::paste_keys_table;
 constexpr PCSZ calculator_class = "Tovalin";
 
+// The session's frame (start_program sets it, end_program clears it), for
+// code that posts to the keypad and has no window at hand: the runs' and
+// edits' completions are posted to it from their threads.
 HWND the_frame = NULLHANDLE;
 
 }  // namespace
