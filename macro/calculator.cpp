@@ -6,7 +6,7 @@
 #include "macro/dispatch.h"
 #include "macro/edit.h"
 #include "macro/halt.h"
-#include "macro/key_help.h"
+#include "macro/key_tooltips.h"
 #include "macro/keypad_record.h"
 #include "macro/environment.h"
 #include "macro/macro_table.h"
@@ -49,7 +49,7 @@ void on_initdlg(HWND window) {
   register_environment();
   start_checker();  // it tokenizes the images
   for (int index = 0; index < macro_count; ++index) load_macro_image(index);
-  describe_macro_keys(window);
+  set_macro_key_tooltips(window);
   clear_registers();
   subclass_keys(window);
   init_state();

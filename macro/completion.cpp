@@ -9,7 +9,7 @@
 #include "macro/dispatch.h"
 #include "macro/edit.h"
 #include "macro/halt.h"
-#include "macro/key_help.h"
+#include "macro/key_tooltips.h"
 #include "macro/run_failure.h"
 #include "macro/state.h"
 #include "macro/variant.h"
@@ -27,7 +27,7 @@ void run_over(HWND calculator) {
   state.run_pending = false;
   show_busy_pointer();
   reload_edited_macros();
-  describe_macro_keys(calculator);
+  set_macro_key_tooltips(calculator);
   run_held_keys(calculator);
 }
 
@@ -49,7 +49,7 @@ void on_edit_done(HWND calculator) {
   edit_done();
   // A run in progress may use the edited image: its reload waits for run_over.
   if (!state.run_pending) reload_edited_macros();
-  describe_macro_keys(calculator);
+  set_macro_key_tooltips(calculator);
 }
 
 void on_memory_done(HWND calculator) {

@@ -31,7 +31,7 @@ struct KeypadRecord {
   int held_first = 0;
   int held_count = 0;
 
-  // The macro keys' tooltips as last set (key_help.cpp).
+  // The macro keys' tooltips as last set (key_tooltips.cpp).
   std::array<std::string, macro_count> tooltips;
 
   // The editable keys' own window procedures, put back at WM_DESTROY, and

@@ -173,7 +173,7 @@ constexpr auto paste_keys() {
   return table;
 }
 
-constexpr std::size_t help_count(controls::Program program) {
+constexpr std::size_t tooltip_count(controls::Program program) {
   std::size_t n = 0;
   for (const Row& row : rows) n += id_in(row.control, program) != 0;
   return n;
@@ -184,12 +184,12 @@ constexpr bool macro_program(controls::Program program) {
 }
 
 template <controls::Program program>
-constexpr auto help() {
-  std::array<ControlHelp, help_count(program)> table{};
+constexpr auto tooltips() {
+  std::array<ControlTooltip, tooltip_count(program)> table{};
   std::size_t at = 0;
   for (const Row& row : rows) {
     const USHORT id = id_in(row.control, program);
-    if (id != 0) table[at++] = ControlHelp{id, macro_program(program) ? row.macro_text : row.pocket_text, row.shortcut};
+    if (id != 0) table[at++] = ControlTooltip{id, macro_program(program) ? row.macro_text : row.pocket_text, row.shortcut};
   }
   return table;
 }

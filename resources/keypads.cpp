@@ -146,18 +146,18 @@ struct Keyboard {
   static constexpr auto keys = keyboard::accelerators<program>();
   static constexpr auto paste = keyboard::paste_keys<program>();
   static constexpr AccelTableResource tables[] = {{keyboard::keys_table, keys}, {keyboard::paste_table, paste}};
-  static constexpr auto help = keyboard::help<program>();
+  static constexpr auto tooltips = keyboard::tooltips<program>();
 };
 
 }  // namespace
 
 const ResourceModule tovalin{"tovalin", tovalin_dialogs, &icon, Keyboard<controls::tovalin>::tables,
-                             Keyboard<controls::tovalin>::help};
+                             Keyboard<controls::tovalin>::tooltips};
 const ResourceModule tovalin2{"tovalin2", tovalin2_dialogs, &icon, Keyboard<controls::tovalin2>::tables,
-                              Keyboard<controls::tovalin2>::help};
+                              Keyboard<controls::tovalin2>::tooltips};
 const ResourceModule tovalin4{"tovalin4", tovalin4_dialogs, &icon, Keyboard<controls::tovalin4>::tables,
-                              Keyboard<controls::tovalin4>::help};
+                              Keyboard<controls::tovalin4>::tooltips};
 const ResourceModule tovalin6{"tovalin6", tovalin6_dialogs, &icon, Keyboard<controls::tovalin6>::tables,
-                              Keyboard<controls::tovalin6>::help};
+                              Keyboard<controls::tovalin6>::tooltips};
 
 }  // namespace resources

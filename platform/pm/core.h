@@ -182,7 +182,7 @@ bool press_command(os2::HWND frame, os2::USHORT id);
 // (button.cpp): a push button posts WM_COMMAND with CMDSRC_ACCELERATOR.
 bool keyboard_click(os2::HWND button);
 // The module's fixed tooltip for the window's id, if it has one (tooltips.cpp).
-void apply_help(os2::HWND hwnd);
+void apply_tooltip(os2::HWND hwnd);
 // A frame's tables go with it (accelerators.cpp).
 void drop_accelerator_tables(Window& frame);
 // The top-level window that `hwnd` is in (itself for one); 0 if none.

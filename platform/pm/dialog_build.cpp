@@ -30,7 +30,7 @@ os2::HWND build(std::vector<ItemPlan>& plan, os2::HWND parent, os2::HWND owner) 
       destroy_window(made[0]);
       return 0;
     }
-    apply_help(made[i]);
+    apply_tooltip(made[i]);
   }
   return made[0];
 }

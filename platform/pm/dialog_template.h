@@ -49,7 +49,7 @@ struct AccelTableResource {
 // What a control does, shown as its tooltip with the keys that press it:
 // "text (shortcut)". An empty text leaves the tooltip to the program (a key
 // whose macro describes it); an empty shortcut shows the text alone.
-struct ControlHelp {
+struct ControlTooltip {
   USHORT id;
   std::string_view text;
   std::string_view shortcut;
@@ -62,7 +62,7 @@ struct ResourceModule {
   const IconImage* icon;          // pointer resource 256
   std::span<const AccelTableResource> accelerators{};
   // Applied by WinLoadDlg to the controls it builds, by id.
-  std::span<const ControlHelp> help{};
+  std::span<const ControlTooltip> tooltips{};
 };
 
 // Makes `module` the program's own module. Call before WinLoadDlg.

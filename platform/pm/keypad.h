@@ -30,6 +30,6 @@ bool set_tooltip(os2::HWND hwnd, std::string_view text);
 std::string tooltip(os2::HWND hwnd);
 // The tooltip `description`, followed by the shortcut that the program's
 // resources give the control's id: "Adds the two numbers. (+)".
-bool describe_control(os2::HWND control, std::string_view description);
+bool set_tooltip_with_shortcut(os2::HWND control, std::string_view description);
 
 }  // namespace pm

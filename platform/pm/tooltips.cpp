@@ -1,6 +1,6 @@
 // Tooltips: the core keeps each window's text and the backend shows it. The
-// fixed ones come with the template (WinLoadDlg applies the module's help);
-// a program describes the rest itself, with the shortcut its resources give.
+// fixed ones come with the template (WinLoadDlg applies the module's tooltips);
+// a program sets the rest itself, with the shortcut its resources give.
 #include "platform/pm/core.h"
 #include "platform/pm/keypad.h"
 
@@ -8,26 +8,26 @@ namespace pm::detail {
 
 namespace {
 
-const os2::ControlHelp* help_for(os2::USHORT id) {
+const os2::ControlTooltip* tooltip_for(os2::USHORT id) {
   const os2::ResourceModule* m = os2::resource_module();
   if (m == nullptr || id == 0) return nullptr;
-  for (const os2::ControlHelp& h : m->help)
+  for (const os2::ControlTooltip& h : m->tooltips)
     if (h.id == id) return &h;
   return nullptr;
 }
 
-std::string with_shortcut(std::string_view text, const os2::ControlHelp* help) {
+std::string with_shortcut(std::string_view text, const os2::ControlTooltip* fixed) {
   std::string tip(text);
-  if (help != nullptr && !help->shortcut.empty()) tip.append(" (").append(help->shortcut).append(")");
+  if (fixed != nullptr && !fixed->shortcut.empty()) tip.append(" (").append(fixed->shortcut).append(")");
   return tip;
 }
 
 }  // namespace
 
-void apply_help(os2::HWND hwnd) {
+void apply_tooltip(os2::HWND hwnd) {
   const Window* w = find(hwnd);
-  const os2::ControlHelp* help = w ? help_for(w->id) : nullptr;
-  if (help != nullptr && !help->text.empty()) pm::set_tooltip(hwnd, with_shortcut(help->text, help));
+  const os2::ControlTooltip* fixed = w ? tooltip_for(w->id) : nullptr;
+  if (fixed != nullptr && !fixed->text.empty()) pm::set_tooltip(hwnd, with_shortcut(fixed->text, fixed));
 }
 
 }  // namespace pm::detail
@@ -49,9 +49,9 @@ std::string tooltip(os2::HWND hwnd) {
   return w ? w->tooltip : std::string();
 }
 
-bool describe_control(os2::HWND control, std::string_view description) {
+bool set_tooltip_with_shortcut(os2::HWND control, std::string_view description) {
   const Window* w = on_main_thread() ? find(control) : nullptr;
-  return w != nullptr && set_tooltip(control, with_shortcut(description, help_for(w->id)));
+  return w != nullptr && set_tooltip(control, with_shortcut(description, tooltip_for(w->id)));
 }
 
 }  // namespace pm

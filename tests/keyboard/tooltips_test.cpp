@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "macro/key_help.h"
+#include "macro/key_tooltips.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/keypad.h"
 #include "tests/keyboard/support.h"

@@ -1,7 +1,7 @@
 // The tooltips of the keys that run macros: each says what its macro's
 // header says, the first line of the macro's first comment, so a user who
 // rewrites a macro sees their own description; the shortcut comes from the
-// program's resources (pm::describe_control). A key whose macro could not be
+// program's resources (pm::set_tooltip_with_shortcut). A key whose macro could not be
 // read or tokenized says so instead.
 //
 // Main thread. Not here: the fixed tooltips of the other keys (resources/).
@@ -21,6 +21,6 @@ std::string header_line(std::string_view source);
 
 // Sets the tooltip of every key whose macro was read again since the last
 // call (all of them the first time for this keypad).
-void describe_macro_keys(os2::HWND calculator);
+void set_macro_key_tooltips(os2::HWND calculator);
 
 }  // namespace macro

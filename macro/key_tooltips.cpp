@@ -1,6 +1,6 @@
 // Macro keys' tooltips from the macro images' sources. The description of
 // each image is kept, so a call after every run costs only comparisons.
-#include "macro/key_help.h"
+#include "macro/key_tooltips.h"
 
 #include <array>
 
@@ -63,7 +63,7 @@ std::string header_line(std::string_view source) {
   return {};
 }
 
-void describe_macro_keys(HWND calculator) {
+void set_macro_key_tooltips(HWND calculator) {
   KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
   std::array<bool, macro_count> changed{};
@@ -74,7 +74,7 @@ void describe_macro_keys(HWND calculator) {
   }
   for (const KeySpec& key : variant().layout->keys) {
     if (key.macro == no_macro || !changed[key.macro]) continue;
-    pm::describe_control(WinWindowFromID(calculator, key.id), k->tooltips[key.macro]);
+    pm::set_tooltip_with_shortcut(WinWindowFromID(calculator, key.id), k->tooltips[key.macro]);
   }
 }
 
