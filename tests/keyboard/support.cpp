@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/programs.h"
-#include "integer/programs.h"
-#include "macro/programs.h"
 #include "platform/pm/headless.h"
+#include "programs/programs.h"
 
 namespace keyboard_test {
 
@@ -26,10 +24,8 @@ MRESULT RECORDER(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 const shell::Program& program_named(std::string_view name) {
-  if (name == "tovalin") return integer::tovalin_program;
-  if (name == "tovalin2") return integer::tovalin2_program;
-  if (name == "tovalin4") return macro::tovalin4_program;
-  return console::tovalin6_program;
+  const shell::Program* program = programs::find(name);
+  return program != nullptr ? *program : *programs::all().back();
 }
 
 Folder::Folder(const Files& files) : WorkFolder("tovalin-keyboard") {

@@ -9,6 +9,7 @@
 #include "macro/key_tooltips.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/keypad.h"
+#include "programs/programs.h"
 #include "tests/keyboard/support.h"
 
 namespace keyboard_test {
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, Tooltips, testing::ValuesIn(tip_rows));
 
 // Every key and check box of every keypad has one, ending in its shortcut.
 TEST(Tooltips, EveryControlHasOne) {
-  for (const char* name : {"tovalin", "tovalin2", "tovalin4", "tovalin6"}) {
+  for (const shell::Program* each : programs::all()) {
+    const std::string name(each->name);
     Folder folder;
     Program program(name);
     for (const HWND control : pm::children(program.client())) {
