@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pm/dialog_template.h"
 #include "platform/pm/pm.h"
@@ -47,6 +48,16 @@ struct WidgetInfo {
   std::optional<Rgb> disabled_background;
 };
 
+// Where a widget of a frame is drawn: the X window it is drawn in (0 when
+// there is none), and its place in that window's pixels, top left origin, as
+// tools that drive the program from outside (xdotool) take them.
+struct WidgetPlace {
+  unsigned long x_window;
+  WidgetKind kind;
+  int x, y, cx, cy;
+  std::string text;  // a button's label, an entry field's contents
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -58,6 +69,9 @@ class Backend {
   virtual void create(const WidgetInfo&) {}
   virtual void destroy(os2::HWND) {}
   virtual void show(os2::HWND) {}  // a frame, once its children are built
+  // The frame's widgets, the frame first; empty for a window that is not a
+  // shown frame, or a backend without a display.
+  virtual std::vector<WidgetPlace> widget_places(os2::HWND) const { return {}; }
   virtual void set_text(os2::HWND, std::string_view) {}
   // The text the user may have typed into an entry field; nullopt: unchanged.
   virtual std::optional<std::string> typed_text(os2::HWND) { return std::nullopt; }
@@ -90,9 +104,12 @@ class Backend {
   virtual void wake() = 0;
 };
 
-// With TOVALIN_GEOMETRY set, the FLTK backend lists where each control is
-// on standard error, one line per control starting with this and a tab: for
-// the end-to-end tests, not a message for the user.
+// The window core's description of the widgets (widget_listing.cpp): with
+// TOVALIN_GEOMETRY set in the environment, which only the end-to-end tests
+// and the benchmarks do, each frame as it is shown has its widgets listed on
+// standard error, one line each, tab separated:
+//   tovalin-geometry WINDOW KIND X Y W H TEXT
+// for tools that find the keys on the screen; not a message for the user.
 inline constexpr std::string_view geometry_listing = "tovalin-geometry";
 
 // Chooses the backend; call before WinInitialize. Without a call the FLTK

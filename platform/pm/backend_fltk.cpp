@@ -56,18 +56,6 @@ struct Record {
   Fl_Widget* widget() const { return tracker->widget(); }
 };
 
-const char* kind_name(WidgetKind kind) {
-  switch (kind) {
-    case WidgetKind::frame: return "frame";
-    case WidgetKind::client: return "client";
-    case WidgetKind::push_button: return "push_button";
-    case WidgetKind::check_box: return "check_box";
-    case WidgetKind::entry_field: return "entry_field";
-    case WidgetKind::text_view: return "text_view";
-    default: return "window";
-  }
-}
-
 class FltkBackend final : public Backend {
  public:
   bool open(std::string_view program_name, std::string& error) override;
@@ -76,6 +64,7 @@ class FltkBackend final : public Backend {
   void create(const WidgetInfo& info) override;
   void destroy(os2::HWND hwnd) override;
   void show(os2::HWND hwnd) override;
+  std::vector<WidgetPlace> widget_places(os2::HWND frame) const override;
   void set_text(os2::HWND hwnd, std::string_view text) override;
   std::optional<std::string> typed_text(os2::HWND hwnd) override;
   void set_checked(os2::HWND hwnd, bool checked) override;
@@ -99,7 +88,6 @@ class FltkBackend final : public Backend {
   void create_frame(const WidgetInfo& info);
   void create_child(const WidgetInfo& info);
   Fl_Widget* make_child(const WidgetInfo& info, int x, int y, Mirror*& mirror);
-  void list_geometry(os2::HWND frame) const;
   void await_busy_thread();
   void choose_scale() const;
 
@@ -243,16 +231,12 @@ void FltkBackend::show(os2::HWND hwnd) {
     return;
   }
   static_cast<fltk::Frame*>(r->widget())->show_decorated();
-  const char* listing = std::getenv("TOVALIN_GEOMETRY");
-  if (listing != nullptr && *listing != '\0') list_geometry(hwnd);
 }
 
-// For the end-to-end tests: where each control is, one line each on standard
-// error: the X window it is drawn in, then its place in that window's pixels
-// (top left origin, as xdotool takes them), then its text.
-void FltkBackend::list_geometry(os2::HWND frame) const {
+std::vector<WidgetPlace> FltkBackend::widget_places(os2::HWND frame) const {
+  std::vector<WidgetPlace> places;
   const Record* top = find(frame);
-  if (top == nullptr) return;
+  if (top == nullptr || top->kind != WidgetKind::frame) return places;
   const unsigned long window = fltk::x_window_id(*static_cast<const Fl_Window*>(top->widget()));
   for (const os2::HWND hwnd : order_) {
     const Record* r = find(hwnd);
@@ -266,10 +250,9 @@ void FltkBackend::list_geometry(os2::HWND frame) const {
     }
     const int x = r->kind == WidgetKind::frame ? 0 : w->x();
     const int y = r->kind == WidgetKind::frame ? 0 : w->y();
-    std::fprintf(stderr, "%s\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", geometry_listing.data(), window,
-                 kind_name(r->kind), x, y, w->w(), w->h(), text.c_str());
+    places.push_back({window, r->kind, x, y, w->w(), w->h(), std::move(text)});
   }
-  std::fflush(stderr);
+  return places;
 }
 
 void FltkBackend::set_text(os2::HWND hwnd, std::string_view text) {

@@ -183,6 +183,9 @@ bool press_command(os2::HWND frame, os2::USHORT id);
 bool keyboard_click(os2::HWND button);
 // The module's fixed tooltip for the window's id, if it has one (tooltips.cpp).
 void apply_tooltip(os2::HWND hwnd);
+// After a frame is shown: its widgets on standard error, when asked for
+// (widget_listing.cpp).
+void list_widgets_if_asked(os2::HWND frame);
 // A frame's tables go with it (accelerators.cpp).
 void drop_accelerator_tables(Window& frame);
 // The top-level window that `hwnd` is in (itself for one); 0 if none.

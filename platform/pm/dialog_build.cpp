@@ -60,7 +60,10 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dlgproc, HMODULE module, ULONG id
     WinSendMsg(client, WM_INITDLG, nullptr, params);
   const Window* w = find(top);
   if (w == nullptr) return 0;  // WM_INITDLG destroyed it
-  if (w->style & WS_VISIBLE) core().backend->show(top);
+  if (w->style & WS_VISIBLE) {
+    core().backend->show(top);
+    list_widgets_if_asked(top);
+  }
   return top;
 }
 

@@ -13,6 +13,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL show) {
   if (w == nullptr || !show) return FALSE;
   w->style |= WS_VISIBLE;
   core().backend->show(hwnd);
+  list_widgets_if_asked(hwnd);
   return TRUE;
 }
 
