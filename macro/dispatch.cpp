@@ -7,6 +7,7 @@
 #include "macro/busy_pointer.h"
 #include "macro/checker.h"
 #include "macro/halt.h"
+#include "macro/keypad_record.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/persistence.h"
@@ -43,15 +44,14 @@ void clear_key(HWND calculator, const KeySpec&) {
 // the precision text is refused like any other, never cut. The check runs on
 // the checker and may take long: the key is held like a run meanwhile, and
 // on_check_done (completion.cpp) finishes it.
-bool check_pending = false;
-char checked_precision[precision_size];
-
 void precision_key(HWND, const KeySpec&) {
+  KeypadRecord* k = keypad_record();
   const std::string_view text(state.entry_buffer);
-  if (text.size() > max_precision_length || !begin_check(text, "Whole", UM_CHECK_DONE)) return alarm();
-  std::memcpy(checked_precision, text.data(), text.size());
-  checked_precision[text.size()] = '\0';
-  check_pending = true;
+  if (k == nullptr || text.size() > max_precision_length || !begin_check(text, "Whole", UM_CHECK_DONE))
+    return alarm();
+  std::memcpy(k->checked_precision, text.data(), text.size());
+  k->checked_precision[text.size()] = '\0';
+  k->precision_check_pending = true;
   state.run_pending = true;
   show_busy_pointer();
 }
@@ -156,15 +156,20 @@ void press_operator(const KeySpec& key) {
   state.pending_operator = key.id;
 }
 
-bool precision_check_pending() { return check_pending; }
+bool precision_check_pending() {
+  const KeypadRecord* k = keypad_record();
+  return k != nullptr && k->precision_check_pending;
+}
 
 void finish_precision_check(HWND calculator, bool valid) {
-  check_pending = false;
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr) return;
+  k->precision_check_pending = false;
   if (!valid) {
     alarm();
     return;
   }
-  std::memcpy(state.precision, checked_precision, sizeof state.precision);
+  std::memcpy(state.precision, k->checked_precision, sizeof state.precision);
   state_changed();
   load_entry(state.accumulator);
   show_entry(calculator);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "macro/macro_table.h"
+#include "macro/state.h"
 #include "macro/typeahead.h"
 #include "platform/pm/pm.h"
 
@@ -25,6 +26,11 @@ struct KeypadRecord {
   // Halting (halt.cpp).
   bool halt_asked = false;    // a halt was asked for the run in progress
   bool halt_noticed = false;  // the user was told it cannot be halted
+
+  // The P key's number check in progress and the precision it checks
+  // (dispatch.cpp).
+  bool precision_check_pending = false;
+  char checked_precision[precision_size]{};
 
   // Keys typed while a run is pending (typeahead.cpp), a ring.
   std::array<os2::USHORT, typeahead_size> held{};
