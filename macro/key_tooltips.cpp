@@ -1,4 +1,4 @@
-// Macro keys' tooltips from the macro images' sources. The description of
+// Macro keys' tooltips from the macro images' sources. The tooltip of
 // each image is kept, so a call after every run costs only comparisons.
 #include "macro/key_tooltips.h"
 
@@ -30,7 +30,7 @@ std::string_view comment_text(std::string_view source, std::size_t at) {
   return source.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
 }
 
-std::string description(int index) {
+std::string tooltip_text(int index) {
   const MacroImage& image = macro_images[index];
   const std::string name = macro_names[index];
   switch (image.state) {
@@ -68,7 +68,7 @@ void set_macro_key_tooltips(HWND calculator) {
   if (k == nullptr) return;
   std::array<bool, macro_count> changed{};
   for (int index = 0; index < macro_count; ++index) {
-    std::string text = description(index);
+    std::string text = tooltip_text(index);
     changed[index] = text != k->tooltips[index];
     if (changed[index]) k->tooltips[index] = std::move(text);
   }

@@ -1,6 +1,6 @@
 // The tooltips of the keys that run macros: each says what its macro's
 // header says, the first line of the macro's first comment, so a user who
-// rewrites a macro sees their own description; the shortcut comes from the
+// rewrites a macro sees their own text; the shortcut comes from the
 // program's resources (pm::set_tooltip_with_shortcut). A key whose macro could not be
 // read or tokenized says so instead.
 //

@@ -28,8 +28,8 @@ bool busy_pointer(os2::HWND frame);
 
 bool set_tooltip(os2::HWND hwnd, std::string_view text);
 std::string tooltip(os2::HWND hwnd);
-// The tooltip `description`, followed by the shortcut that the program's
+// The tooltip `text`, followed by the shortcut that the program's
 // resources give the control's id: "Adds the two numbers. (+)".
-bool set_tooltip_with_shortcut(os2::HWND control, std::string_view description);
+bool set_tooltip_with_shortcut(os2::HWND control, std::string_view text);
 
 }  // namespace pm

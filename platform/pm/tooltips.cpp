@@ -49,9 +49,9 @@ std::string tooltip(os2::HWND hwnd) {
   return w ? w->tooltip : std::string();
 }
 
-bool set_tooltip_with_shortcut(os2::HWND control, std::string_view description) {
+bool set_tooltip_with_shortcut(os2::HWND control, std::string_view text) {
   const Window* w = on_main_thread() ? find(control) : nullptr;
-  return w != nullptr && set_tooltip(control, with_shortcut(description, tooltip_for(w->id)));
+  return w != nullptr && set_tooltip(control, with_shortcut(text, tooltip_for(w->id)));
 }
 
 }  // namespace pm
