@@ -44,8 +44,8 @@ void start_with_zero() {
 
 void reset_typing() {
   state.entry_count = 0;
-  state.decimal_point = 0;
-  state.exponent = 0;
+  state.decimal_point = false;
+  state.exponent = false;
 }
 
 }  // namespace
@@ -73,14 +73,14 @@ void edit_entry(USHORT key) {
     if (state.decimal_point || state.exponent || state.entry_count >= max_typed) return alarm();
     start_with_zero();
     append('.');
-    state.decimal_point = 1;
+    state.decimal_point = true;
     return;
   }
   if (key == key_exp) {
     if (state.exponent || state.entry_count >= max_typed) return alarm();
     start_with_zero();
     append('E');
-    state.exponent = 1;
+    state.exponent = true;
     return;
   }
   if (key >= key_digit_0 && key <= key_digit_9) {
@@ -92,8 +92,8 @@ void edit_entry(USHORT key) {
 void take_back_entry() {
   if (state.entry_count <= 0) return alarm();
   const char gone = state.entry_buffer[--state.entry_count];
-  if (gone == '.') state.decimal_point = 0;
-  if (gone == 'E') state.exponent = 0;
+  if (gone == '.') state.decimal_point = false;
+  if (gone == 'E') state.exponent = false;
   if (state.entry_count == 0) {
     set_text(state.entry, state.entry_buffer, "0");
     return reset_typing();

@@ -37,9 +37,9 @@ struct State {
   // An operator took the shown number into the accumulator: it stays shown,
   // but the next operand is empty until a number is typed or loaded.
   bool entry_taken;
-  int entry_count;    // characters typed since the entry was loaded or taken
-  int decimal_point;  // '.' typed into the current number
-  int exponent;       // 'E' typed into the current number
+  int entry_count;      // characters typed since the entry was loaded or taken
+  bool decimal_point;  // '.' typed into the current number
+  bool exponent;       // 'E' typed into the current number
   char precision[precision_size];
   std::atomic<int> form;  // 0 scientific, 1 engineering; CalcForm reads it on the runner thread
   os2::USHORT pending_operator;
