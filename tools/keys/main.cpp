@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/keys/driver.h"
+#include "tools/keys/shipped_macros.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 2;
   }
+  keys::ShippedMacros shipped;
+  if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
   std::vector<std::string_view> keys(argv + 2, argv + argc);
   return keys::drive(*program, keys, stdout);
 }
