@@ -27,6 +27,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
+#include "resources/controls.h"
 #include "shell/program.h"
 
 namespace {
@@ -90,7 +91,7 @@ class Keypad {
     click(id);
     settle();
   }
-  std::string display() const { return pm::text(WinWindowFromID(client_, 267)); }
+  std::string display() const { return pm::text(WinWindowFromID(client_, resources::controls::display_id)); }
 
  private:
   shell::Session session_;

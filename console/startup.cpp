@@ -6,6 +6,7 @@
 #include "macro/runner.h"
 #include "macro/variant.h"
 #include "platform/rexxio/rexxio.h"
+#include "resources/resources.h"
 
 namespace console {
 
@@ -17,10 +18,24 @@ void before_initialize() {
   TIB* tib = nullptr;
   DosGetInfoBlocks(&tib, &pib);
   console_state.process_id = pib != nullptr ? pib->pib_ulpid : 0;
-  console_state.trace_flag.store(trace_off);  // as the switch reads at start
+  console_state.tracing.store(false);  // as the switch reads at start
 }
 
+namespace {
+
+// Beside the keypad, level with its foot: where the keypad template puts the
+// frame, plus its width and a small gap (dialog units).
+POINTL beside_keypad() {
+  constexpr LONG gap = 4;
+  for (const DialogTemplate& dialog : resources::tovalin6.dialogs)
+    if (dialog.id == resources::keypad_dialog) return {dialog.item.x + dialog.item.cx + gap, dialog.item.y};
+  return {0, 0};
+}
+
+}  // namespace
+
 void after_queue() {
+  rexxio::place_console(beside_keypad());
   HWND window = 0;
   console_state.console_handle = REXXCREATEIOWINDOW(HWND_DESKTOP, &window);
   console_state.console_window.store(window);
@@ -30,7 +45,7 @@ void after_queue() {
 // Tracing ends with the console: a macro still paused goes on untraced
 // rather than pausing at every clause with nobody to answer.
 void after_loop() {
-  if (console_state.trace_flag.exchange(trace_off) != trace_off)
+  if (console_state.tracing.exchange(false))
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);

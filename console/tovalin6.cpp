@@ -22,22 +22,27 @@ using macro::KeySpec;
 using macro::no_macro;
 using K = macro::KeyClass;
 
+using macro::key;
+constexpr auto p6 = resources::controls::tovalin6;
+
+// In ascending id order, each with its macro (macro_table.h).
 constexpr KeySpec tovalin6_own_keys[] = {
-    {275, K::halt, no_macro, false},         // H
-    {375, K::operator_key, 0, true},         {376, K::operator_key, 1, true},
-    {377, K::operator_key, 2, true},         {378, K::operator_key, 3, true},
-    {379, K::operator_key, 4, true},         {380, K::operator_key, 5, true},
-    {381, K::operator_key, 6, true},         {382, K::program, 7, true},
-    {383, K::program, 8, true},              {384, K::program, 9, true},
-    {385, K::program, 10, true},             {386, K::none, no_macro, true},
-    {387, K::none, no_macro, true},          {388, K::none, no_macro, true},
-    {389, K::none, no_macro, true},          {390, K::memory, 11, true},
-    {391, K::memory, 12, true},              {392, K::memory, 13, true},
-    {393, K::memory, 14, true},              {394, K::memory, 15, true},
+    key("H", p6, K::halt),
+    key("x", p6, K::operator_key, 0, true),  key("-", p6, K::operator_key, 1, true),
+    key("+", p6, K::operator_key, 2, true),  key("/", p6, K::operator_key, 3, true),
+    key("%", p6, K::operator_key, 4, true),  key("//", p6, K::operator_key, 5, true),
+    key("**", p6, K::operator_key, 6, true), key("P1", p6, K::program, 7, true),
+    key("P2", p6, K::program, 8, true),      key("P3", p6, K::program, 9, true),
+    key("P4", p6, K::program, 10, true),     key("P5", p6, K::none, no_macro, true),
+    key("P6", p6, K::none, no_macro, true),  key("P7", p6, K::none, no_macro, true),
+    key("P8", p6, K::none, no_macro, true),  key("M+", p6, K::memory, 11, true),
+    key("M-", p6, K::memory, 12, true),      key("MS", p6, K::memory, 13, true),
+    key("MR", p6, K::memory, 14, true),      key("MC", p6, K::memory, 15, true),
 };
 constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);
 
-constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, 274, trace_switch_id};
+constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, resources::controls::id_of("Scientific", p6),
+                                           trace_switch_id};
 
 // The program's own lines go where the user reads the macros' output.
 void say_in_console(const char* line) {

@@ -10,10 +10,10 @@ using namespace os2;
 
 // The check box keeps its own check mark; only the text is ours.
 void toggle_trace(HWND calculator) {
-  const LONG flag = ~console_state.trace_flag.load();
-  console_state.trace_flag.store(flag);
+  const bool tracing = !console_state.tracing.load();
+  console_state.tracing.store(tracing);
   const HWND box = WinWindowFromID(calculator, trace_switch_id);
-  if (flag != trace_off) {
+  if (tracing) {
     WinSetWindowText(box, "Trace On");
     RexxSetTrace(console_state.process_id, macro::runner_thread_id());
   } else {

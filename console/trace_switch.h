@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/pm/pm.h"
+#include "resources/controls.h"
 
 namespace console {
 
-inline constexpr os2::USHORT trace_switch_id = 276;
+inline constexpr os2::USHORT trace_switch_id =
+    resources::controls::id_of("Trace Off", resources::controls::tovalin6);
 
 void toggle_trace(os2::HWND calculator);
 

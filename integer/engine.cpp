@@ -30,7 +30,7 @@ std::int32_t take_entry() {
   if (state.entry_length == 0) return 0;
   const std::string_view entry{state.display, static_cast<std::size_t>(state.entry_length)};
   state.entry_length = 0;
-  return parse32(entry);
+  return parse32(entry).value_or(0);  // eight digits at most: it always fits
 }
 
 void show_number(std::int32_t number) {

@@ -10,22 +10,28 @@
 #include <cstdint>
 
 #include "platform/os2/types.h"
+#include "resources/controls.h"
 
 namespace integer {
 
-// Key ids of tovalin and tovalin2.
+// Key ids of tovalin and tovalin2, from the control table; both programs
+// share them, and tovalin2 adds P1 and P2.
 namespace key {
-inline constexpr os2::USHORT digit_0 = 257;  // "0" to "9": 257 to 266
-inline constexpr os2::USHORT digit_9 = 266;
-inline constexpr os2::USHORT display = 267;
-inline constexpr os2::USHORT enter = 268;
-inline constexpr os2::USHORT multiply = 269;
-inline constexpr os2::USHORT subtract = 270;
-inline constexpr os2::USHORT add = 271;
-inline constexpr os2::USHORT divide = 272;
-inline constexpr os2::USHORT clear = 273;
-inline constexpr os2::USHORT program_1 = 274;  // tovalin2 only
-inline constexpr os2::USHORT program_2 = 275;
+using resources::controls::id_of;
+constexpr auto p2 = resources::controls::tovalin2;
+inline constexpr os2::USHORT digit_0 = id_of("0", p2);  // "0" to "9" in a row
+inline constexpr os2::USHORT digit_9 = id_of("9", p2);
+static_assert(digit_9 - digit_0 == 9);
+inline constexpr os2::USHORT display = resources::controls::display_id;
+inline constexpr os2::USHORT enter = id_of("Enter", p2);
+inline constexpr os2::USHORT multiply = id_of("x", p2);
+inline constexpr os2::USHORT subtract = id_of("-", p2);
+inline constexpr os2::USHORT add = id_of("+", p2);
+inline constexpr os2::USHORT divide = id_of("/", p2);
+inline constexpr os2::USHORT clear = id_of("C", p2);
+inline constexpr os2::USHORT program_1 = id_of("P1", p2);  // tovalin2 only
+inline constexpr os2::USHORT program_2 = id_of("P2", p2);
+static_assert(id_of("x", resources::controls::tovalin) == multiply && id_of("C", resources::controls::tovalin) == clear);
 }  // namespace key
 
 inline constexpr int display_size = 20;  // with its terminating zero
@@ -53,8 +59,9 @@ std::int32_t take_entry();
 // The display text becomes `number` in decimal ("%ld", at most 11 characters).
 void show_number(std::int32_t number);
 // Applies the pending operator, then makes `key` the pending one. False when
-// the operation was refused (division by zero, a failed program run): the
-// accumulator is then unchanged and the entry has been taken all the same.
+// the operation was refused (division by zero, a result beyond 32 bits, a
+// failed program run): the accumulator is then unchanged and the entry has
+// been taken all the same.
 bool apply_pending(os2::USHORT key);
 
 }  // namespace integer

@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "integer/arithmetic.h"
 #include "integer/engine.h"
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/rexx.h"
@@ -12,6 +15,27 @@
 namespace integer {
 
 using namespace os2;
+
+namespace {
+
+// The result as one line of text: a control character (a line end in the
+// result, say) is written as \xNN so that the message stays on its line.
+std::string printable(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      line += c;
+    } else {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      line += escape;
+    }
+  }
+  return line;
+}
+
+}  // namespace
 
 std::optional<std::int32_t> run_program(PCSZ file) {
   char accumulator[12];
@@ -29,8 +53,13 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   // A longer result came back in the interpreter's storage, which the area
   // gives back: it is refused rather than cut.
   if (status != 0 || !result.has_value() || !result.in_place()) return std::nullopt;
-  state.entry_length = static_cast<std::int32_t>(result.text().size());
-  return take_entry();
+  const std::optional<std::int32_t> number = parse32(result.text());
+  // A number beyond 32 bits is refused like a failed run, not cut to its low
+  // bits; the user learns why from the one line here.
+  if (!number)
+    std::fprintf(stderr, "tovalin2: %s returned \"%s\", a number outside -2147483648 to 2147483647\n", file,
+                 printable(result.text()).c_str());
+  return number;
 }
 
 }  // namespace integer

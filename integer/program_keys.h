@@ -20,8 +20,9 @@ inline constexpr os2::PCSZ program_2_file = "PROGRAM2.TVL";
 // the start of its result. The display text serves as the result area, as
 // the entry did; the entry is used up either way. nullopt when the run is
 // refused: the interpreter reported a failure (its message goes to standard
-// error), the program returned no value, or the result has 20 characters or
-// more and so does not fit the display.
+// error), the program returned no value, the result has 20 characters or
+// more and so does not fit the display, or its number lies beyond 32 bits
+// (said on standard error).
 std::optional<std::int32_t> run_program(os2::PCSZ file);
 
 }  // namespace integer

@@ -11,6 +11,7 @@
 #include "macro/state.h"
 #include "macro/typeahead.h"
 #include "macro/variant.h"
+#include "resources/controls.h"
 
 namespace macro {
 
@@ -18,7 +19,7 @@ using namespace os2;
 
 namespace {
 
-constexpr USHORT key_digit_0 = 257;
+constexpr USHORT key_digit_0 = resources::controls::id_of("0", resources::controls::tovalin4);
 constexpr std::size_t max_precision_length = precision_size - 1;
 
 const KeySpec* key_of(USHORT id) { return find_key(*variant().layout, id); }

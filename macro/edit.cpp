@@ -16,13 +16,13 @@
 
 #include <unistd.h>
 
+#include "macro/editor_command.h"
 #include "macro/layout.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/state.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/editor_command.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -57,33 +57,12 @@ void say(const std::string& line) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
 }
 
-// Names the editor command that failed, as the program start chose it.
-std::string editor_failure(const char* file, const RESULTCODES& results) {
-  const auto editor = dos::editor::plan([](const char* v) { return std::getenv(v); }, isatty(STDIN_FILENO) == 1, file);
-  std::string command;
-  for (const std::string& word : editor.argv) command += (command.empty() ? "" : " ") + word;
-  return "the editor (" + editor.variable + ": " + command + ")" +
-         (results.codeTerminate == 1 ? " was killed by signal " : " ended with status ") +
-         std::to_string(results.codeResult) + "; " + file + " is read again as it is";
-}
-
 // The editor gets the bare file name; it finds the file in the directory it
 // inherits, the one the macro was read from.
 void edit_macro(ULONG) {
-  const char* name = macro_names[state.edit_macro_index];
-  std::string arguments = "E";
-  arguments += '\0';
-  arguments += name;
-  arguments += '\0';
-  arguments += '\0';
-  char failure_name[150] = "";
-  RESULTCODES results{};
-  const APIRET rc =
-      DosExecPgm(failure_name, sizeof failure_name, EXEC_SYNC, arguments.c_str(), nullptr, &results, "E.EXE");
-  // A failure to start has been reported by the program start itself.
-  const bool ended_badly = rc == NO_ERROR && (results.codeTerminate != 0 || results.codeResult != 0);
-  if (ended_badly) say(editor_failure(name, results));
-  editor_failed = rc != NO_ERROR || ended_badly;
+  const editor::Outcome outcome = editor::edit(macro_names[state.edit_macro_index]);
+  if (!outcome.ran) say(outcome.said);
+  editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
   DosExit(EXIT_THREAD, 0);

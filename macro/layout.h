@@ -13,6 +13,7 @@
 #include <span>
 
 #include "platform/pm/pm.h"
+#include "resources/controls.h"
 
 namespace macro {
 
@@ -44,18 +45,25 @@ struct KeyLayout {
   os2::USHORT trace_switch;  // 0 when the program has none
 };
 
+// A row of a program's key table, its id taken from the control table
+// (resources/controls.h), the one place ids are written.
+constexpr KeySpec key(std::string_view name, resources::controls::Program program, KeyClass kind,
+                      int macro = no_macro, bool editable = false) {
+  return {resources::controls::id_of(name, program), kind, macro, editable};
+}
+
 // The keys every macro keypad has, under the same ids: digits, "=", "C", the
 // entry keys and "P". All of them come before the keys that differ.
-inline constexpr KeySpec common_keys[] = {
-    {257, KeyClass::digit, no_macro, false},  {258, KeyClass::digit, no_macro, false},
-    {259, KeyClass::digit, no_macro, false},  {260, KeyClass::digit, no_macro, false},
-    {261, KeyClass::digit, no_macro, false},  {262, KeyClass::digit, no_macro, false},
-    {263, KeyClass::digit, no_macro, false},  {264, KeyClass::digit, no_macro, false},
-    {265, KeyClass::digit, no_macro, false},  {266, KeyClass::digit, no_macro, false},
-    {268, KeyClass::equals, no_macro, false}, {269, KeyClass::clear, no_macro, false},
-    {270, KeyClass::entry, no_macro, false},  {271, KeyClass::entry, no_macro, false},
-    {272, KeyClass::entry, no_macro, false},  {273, KeyClass::precision, no_macro, false},
-};
+constexpr std::array<KeySpec, 16> common_keys_of(resources::controls::Program p) {
+  using K = KeyClass;
+  return {key("0", p, K::digit),  key("1", p, K::digit),   key("2", p, K::digit),   key("3", p, K::digit),
+          key("4", p, K::digit),  key("5", p, K::digit),   key("6", p, K::digit),   key("7", p, K::digit),
+          key("8", p, K::digit),  key("9", p, K::digit),   key("=", p, K::equals),  key("C", p, K::clear),
+          key(".", p, K::entry),  key("+/-", p, K::entry), key("Exp", p, K::entry), key("P", p, K::precision)};
+}
+inline constexpr std::array<KeySpec, 16> common_keys = common_keys_of(resources::controls::tovalin4);
+static_assert(std::ranges::equal(common_keys, common_keys_of(resources::controls::tovalin6),
+                                 [](const KeySpec& a, const KeySpec& b) { return a.id == b.id; }));
 
 // A program's whole key table: the common keys, then its own (ids above 273).
 template <std::size_t N>

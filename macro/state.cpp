@@ -13,11 +13,13 @@ State state;
 
 namespace {
 
-constexpr USHORT key_digit_0 = 257;
-constexpr USHORT key_digit_9 = 266;
-constexpr USHORT key_point = 270;
-constexpr USHORT key_sign = 271;
-constexpr USHORT key_exp = 272;
+// The entry keys have the same ids in both macro calculators.
+using resources::controls::id_of;
+constexpr USHORT key_digit_0 = id_of("0", resources::controls::tovalin4);
+constexpr USHORT key_digit_9 = id_of("9", resources::controls::tovalin4);
+constexpr USHORT key_point = id_of(".", resources::controls::tovalin4);
+constexpr USHORT key_sign = id_of("+/-", resources::controls::tovalin4);
+constexpr USHORT key_exp = id_of("Exp", resources::controls::tovalin4);
 
 void set_text(RXSTRING& text, char* buffer, const char* value) {
   const std::size_t length = std::strlen(value);

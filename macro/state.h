@@ -3,7 +3,8 @@
 // that the macros check and compute with.
 //
 // Not here: which key does what (dispatch.cpp), the runs (runner.cpp), the
-// registers and the environment the macros call back into (environment.cpp).
+// registers (registers.cpp) and the environment the macros call back into
+// (command.cpp, functions.cpp).
 #pragma once
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
 #include "platform/rexx/rexx.h"
+#include "resources/controls.h"
 
 namespace macro {
 
@@ -20,7 +22,7 @@ inline constexpr std::size_t max_entry_length = text_buffer_size - 1;
 inline constexpr std::size_t max_result_length = 20;
 inline constexpr std::size_t precision_size = 20;  // 19 digits and a NUL
 inline constexpr int max_typed = 18;               // a '-' after 'E' may make a 19th
-inline constexpr os2::USHORT display_id = 267;
+inline constexpr os2::USHORT display_id = resources::controls::display_id;
 
 // The text a failed run, a run without a value and an oversized text become.
 inline constexpr char error_text[] = "Error";

@@ -9,20 +9,22 @@ namespace macro {
 namespace {
 
 using K = KeyClass;
+constexpr auto p4 = resources::controls::tovalin4;
 
+// In ascending id order, each with its macro (macro_table.h).
 constexpr KeySpec tovalin4_own_keys[] = {
-    {275, K::operator_key, 0, true},         {276, K::operator_key, 1, true},
-    {277, K::operator_key, 2, true},         {278, K::operator_key, 3, true},
-    {279, K::operator_key, 4, true},         {280, K::operator_key, 5, true},
-    {281, K::operator_key, 6, true},         {282, K::program, 7, true},
-    {283, K::program, 8, true},              {284, K::program, 9, true},
-    {285, K::program, 10, true},             {286, K::memory, 11, true},
-    {287, K::memory, 12, true},              {288, K::memory, 13, true},
-    {289, K::memory, 14, true},              {290, K::memory, 15, true},
+    key("x", p4, K::operator_key, 0, true),  key("-", p4, K::operator_key, 1, true),
+    key("+", p4, K::operator_key, 2, true),  key("/", p4, K::operator_key, 3, true),
+    key("%", p4, K::operator_key, 4, true),  key("//", p4, K::operator_key, 5, true),
+    key("**", p4, K::operator_key, 6, true), key("P1", p4, K::program, 7, true),
+    key("P2", p4, K::program, 8, true),      key("P3", p4, K::program, 9, true),
+    key("P4", p4, K::program, 10, true),     key("M+", p4, K::memory, 11, true),
+    key("M-", p4, K::memory, 12, true),      key("MS", p4, K::memory, 13, true),
+    key("MR", p4, K::memory, 14, true),      key("MC", p4, K::memory, 15, true),
 };
 constexpr auto tovalin4_keys = with_common_keys(tovalin4_own_keys);
 
-constexpr KeyLayout tovalin4_layout{tovalin4_keys, 274, 0};
+constexpr KeyLayout tovalin4_layout{tovalin4_keys, resources::controls::id_of("Scientific", p4), 0};
 
 void choose_tovalin4() { use_variant(tovalin4_variant); }
 

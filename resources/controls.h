@@ -91,4 +91,18 @@ constexpr const Control& find(std::string_view name) {
   throw "no such control";
 }
 
+// The id of the control named `name` in `program`; naming one the program
+// lacks stops the build. Code that needs an id takes it from here, so the
+// table above is the only place an id is written.
+constexpr os2::USHORT id_of(std::string_view name, Program program) {
+  const os2::USHORT id = find(name).ids[program];
+  if (id == 0) throw "the program has no such control";
+  return id;
+}
+
+// The display field has the same id in every program.
+inline constexpr os2::USHORT display_id = id_of("display", tovalin);
+static_assert(display_id == id_of("display", tovalin2) && display_id == id_of("display", tovalin4) &&
+              display_id == id_of("display", tovalin6));
+
 }  // namespace resources::controls

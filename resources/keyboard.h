@@ -16,13 +16,14 @@
 
 #include "platform/pm/dialog_template.h"
 #include "resources/controls.h"
+#include "resources/resources.h"
 
 namespace resources::keyboard {
 
 using namespace os2;
 
-inline constexpr USHORT keys_table = 256;
-inline constexpr USHORT paste_table = 257;
+inline constexpr USHORT keys_table = keyboard_table;
+inline constexpr USHORT paste_table = paste_keys_table;
 
 struct Key {
   USHORT fs = 0;  // AF_*; 0: no key

@@ -1,8 +1,10 @@
 // The resources each calculator carries as its own module: the keypad
 // template (dialog 256), tovalin6's spare template 279, the icon (pointer
-// 256), the keyboard (accelerator tables 256 and 257) and the tooltips. All of it is constant data, built at compile time; WinLoadDlg and
+// 256), the keyboard (accelerator tables 256 and 257) and the tooltips. All
+// of it is constant data, built at compile time; WinLoadDlg and
 // WinLoadPointer read it once the main routine has made it the program's
-// module. Nothing here creates windows or knows what a key does.
+// module, by the ids below. Nothing here creates windows or knows what a key
+// does.
 #pragma once
 
 #include "platform/pm/dialog_template.h"

@@ -12,6 +12,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/keypad.h"
 #include "platform/pm/pm.h"
+#include "resources/resources.h"
 #include "shell/program.h"
 
 namespace shell {
@@ -19,11 +20,10 @@ namespace {
 
 using namespace os2;
 
-constexpr ULONG keypad_template = 256;
-constexpr ULONG icon_resource = 256;
-// The keyboard: the keys of the keypad, and those that pasted text may type.
-constexpr ULONG keyboard_table = 256;
-constexpr ULONG paste_keys_table = 257;
+using resources::icon_pointer;
+using resources::keyboard_table;
+using resources::keypad_dialog;
+using resources::paste_keys_table;
 constexpr PCSZ calculator_class = "Tovalin";
 
 HWND the_frame = NULLHANDLE;
@@ -43,7 +43,7 @@ bool start_program(const Program& program, Session& session, std::string& error)
   session.hmq = WinCreateMsgQueue(session.hab, 0);
   if (program.after_queue) program.after_queue();
   WinRegisterClass(session.hab, calculator_class, program.calculator, 0, 0);
-  session.frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, keypad_template, nullptr);
+  session.frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, keypad_dialog, nullptr);
   if (session.frame == NULLHANDLE) {
     error = std::string(program.name) + ": cannot build the keypad window";
     if (program.after_loop) program.after_loop();
@@ -55,7 +55,7 @@ bool start_program(const Program& program, Session& session, std::string& error)
   the_frame = session.frame;
   WinSetAccelTable(session.hab, WinLoadAccelTable(session.hab, 0, keyboard_table), session.frame);
   pm::set_paste_keys(session.frame, WinLoadAccelTable(session.hab, 0, paste_keys_table));
-  HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_resource);
+  HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_pointer);
   WinSendMsg(session.frame, WM_SETICON, reinterpret_cast<MPARAM>(icon), nullptr);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(session.frame, FID_CLIENT));
   return true;

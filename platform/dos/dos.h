@@ -123,13 +123,13 @@ APIRET DosQueryFileInfo(HFILE file, ULONG level, PVOID info, ULONG info_size);
 APIRET DosRead(HFILE file, PVOID buffer, ULONG length, ULONG* actual);
 APIRET DosClose(HFILE file);
 
-// Program start. `arguments` is the block "name\0argument string\0\0"; the
-// program sees the name first and the argument string as one argument (none
-// when it is empty). The program "E.EXE" is the user's editor
-// (editor_command.h says how it is found); it cannot start when none is set,
-// and then, as whenever the editor cannot start, DosExecPgm writes one line
-// saying why on standard error itself, so callers need not report it. Only
-// EXEC_SYNC: the call returns when the program has ended.
+// Program start. `arguments` is the block "name\0argument\0...\0\0"; the
+// program sees the name first and then each string after it as one argument,
+// so the classic "name\0argument string\0\0" passes the string whole. The
+// program is found along PATH unless its name holds a slash. Only EXEC_SYNC:
+// the call returns when the program has ended. It reports nothing itself:
+// `results` says how it ended, or (codeTerminate 2) the errno that kept it
+// from starting.
 inline constexpr ULONG EXEC_SYNC = 0;
 struct RESULTCODES {
   ULONG codeTerminate;  // 0: ended normally; 1: killed by a signal; 2: could not start

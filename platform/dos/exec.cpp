@@ -1,7 +1,7 @@
 // DosExecPgm, synchronous only: posix_spawn and waitpid with an argument
 // vector, so no shell ever sees a name. The argument block is
-// "name\0argument string\0\0" and the argument string reaches the program as
-// one argument. "E.EXE" is the user's editor (editor_command.h).
+// "name\0argument\0...\0\0": each string after the name reaches the program
+// as one argument, so "name\0argument string\0\0" passes the string whole.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/editor_command.h"
 #include "platform/dos/threads.h"
 
 extern char** environ;
@@ -26,13 +25,6 @@ extern char** environ;
 namespace {
 
 using namespace os2;
-
-bool is_editor(std::string_view program) {
-  constexpr std::string_view kEditor = "E.EXE";
-  return program.size() == kEditor.size() &&
-         std::equal(program.begin(), program.end(), kEditor.begin(),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-}
 
 // "A=1\0B=2\0\0" into its strings.
 std::vector<std::string> environment_strings(PCSZ block) {
@@ -151,31 +143,6 @@ int run(PCSZ path, std::vector<std::string>& argv, PCSZ environment, RESULTCODES
   return 0;
 }
 
-// The editor reports its own failures here, in one line: the calculators
-// look at no result of DosExecPgm.
-APIRET run_editor(PCHAR failure_name, LONG failure_size, std::string_view file, PCSZ environment,
-                  RESULTCODES& results) {
-  auto editor = dos::editor::plan([](const char* v) { return std::getenv(v); }, isatty(STDIN_FILENO) == 1, file);
-  if (editor.argv.empty()) {
-    std::fprintf(stderr, "%s: cannot start the editor: %s\n", program_invocation_short_name, editor.error.c_str());
-    tell_failure(failure_name, failure_size, "E.EXE");
-    results = {kNotStarted, 0};
-    return ERROR_FILE_NOT_FOUND;
-  }
-  const std::string path = editor.argv.front();
-  const int error = run(path.c_str(), editor.argv, environment, results);
-  if (error == 0) return NO_ERROR;
-  tell_failure(failure_name, failure_size, path);
-  if (editor.in_new_terminal) {
-    std::fprintf(stderr, "%s: cannot start the editor (%s) in a new terminal, as there is none: %s: %s\n",
-                 program_invocation_short_name, editor.variable.c_str(), path.c_str(), std::strerror(error));
-  } else {
-    std::fprintf(stderr, "%s: cannot start the editor (%s): %s: %s\n", program_invocation_short_name,
-                 editor.variable.c_str(), path.c_str(), std::strerror(error));
-  }
-  return from_spawn_errno(error);
-}
-
 }  // namespace
 
 namespace os2 {
@@ -186,12 +153,11 @@ APIRET DosExecPgm(PCHAR failure_name, LONG failure_size, ULONG flags, PCSZ argum
   if (program == nullptr || flags != EXEC_SYNC) return ERROR_INVALID_PARAMETER;
   RESULTCODES local{};
   RESULTCODES& out = results != nullptr ? *results : local;
-  const std::string_view argument = arguments != nullptr ? arguments + std::strlen(arguments) + 1 : "";
-  if (is_editor(program)) return run_editor(failure_name, failure_size, argument, environment, out);
-
-  // The program sees the block's name first, then the argument string whole.
+  // The program sees the block's name first, then each of its arguments.
   std::vector<std::string> argv{arguments != nullptr ? arguments : program};
-  if (!argument.empty()) argv.emplace_back(argument);
+  if (arguments != nullptr)
+    for (PCSZ at = arguments + std::strlen(arguments) + 1; *at != '\0'; at += std::strlen(at) + 1)
+      argv.emplace_back(at);
   const int error = run(program, argv, environment, out);
   if (error == 0) return NO_ERROR;
   tell_failure(failure_name, failure_size, program);

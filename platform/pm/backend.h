@@ -3,7 +3,8 @@
 // (creates a widget, draws text, check marks and pressed looks, rings the bell)
 // and feeds input back through the pm::input_* calls below. Every entry has a
 // do-nothing default, so the headless backend overrides almost nothing.
-// Only backend_fltk.cpp includes FLTK.
+// Only the FLTK backend (backend_fltk.cpp and the fltk_*.cpp files it is made
+// of) includes FLTK; the core and the programs never do.
 #pragma once
 
 #include <chrono>

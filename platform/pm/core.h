@@ -192,4 +192,19 @@ struct ItemPlan {
 };
 std::vector<ItemPlan> plan_dialog(const os2::DialogItem& top, FontMetrics metrics);
 
+// Dialog units in pixels, rounded to the nearest: across, a quarter of the
+// average character width; up, an eighth of the character height. Templates
+// and WinMapDlgPoints both use these, so a window built either way agrees.
+constexpr long dialog_to_pixels(long units, int numerator, int denominator) {
+  const long v = units * numerator;
+  const long half = denominator / 2;
+  return (v >= 0 ? v + half : v - half) / denominator;
+}
+constexpr int dialog_x(long units, FontMetrics m) {
+  return static_cast<int>(dialog_to_pixels(units, m.average_char_width, 4));
+}
+constexpr int dialog_y(long units, FontMetrics m) {
+  return static_cast<int>(dialog_to_pixels(units, m.char_height, 8));
+}
+
 }  // namespace pm::detail

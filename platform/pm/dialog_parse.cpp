@@ -12,17 +12,10 @@ namespace pm::detail {
 
 namespace {
 
-int scale(int units, int numerator, int denominator) {
-  const long v = static_cast<long>(units) * numerator;
-  const long half = denominator / 2;
-  return static_cast<int>((v >= 0 ? v + half : v - half) / denominator);
-}
-
 // A negative size in a template means nothing sensible: it becomes empty.
 PixelRect to_pixels(const os2::DialogItem& item, FontMetrics m) {
-  return {scale(item.x, m.average_char_width, 4), scale(item.y, m.char_height, 8),
-          std::max(0, scale(item.cx, m.average_char_width, 4)),
-          std::max(0, scale(item.cy, m.char_height, 8))};
+  return {dialog_x(item.x, m), dialog_y(item.y, m), std::max(0, dialog_x(item.cx, m)),
+          std::max(0, dialog_y(item.cy, m))};
 }
 
 // A text that starts with 0xFF names a resource instead of holding

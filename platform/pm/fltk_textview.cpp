@@ -32,9 +32,4 @@ void TextView::append_line(std::string_view line) {
   show_insert_position();
 }
 
-std::size_t TextView::line_count() const {
-  const int length = text_buffer.length();
-  return length == 0 ? 0 : static_cast<std::size_t>(text_buffer.count_lines(0, length)) + 1;
-}
-
 }  // namespace pm::fltk

@@ -26,8 +26,6 @@ class TextView final : private TextBufferHolder, public Fl_Text_Display, public 
 
   void drop_lines(std::size_t count);
   void append_line(std::string_view line);
-  // All the text, for the geometry listing of the end-to-end tests.
-  std::size_t line_count() const;
 };
 
 }  // namespace pm::fltk

@@ -199,8 +199,8 @@ BOOL WinDestroyWindow(HWND hwnd);
 // Shows a window made without WS_VISIBLE (a frame once its children are
 // built). Hiding is not supported: `show` FALSE answers FALSE.
 BOOL WinShowWindow(HWND hwnd, BOOL show);
-// Dialog units to pixels (to_window TRUE) or back, in the font the keypads
-// are measured in; `dialog` is not looked at.
+// Dialog units to pixels (to_window TRUE; FALSE is refused: nothing maps
+// back), in the font the keypads are measured in; `dialog` is not looked at.
 BOOL WinMapDlgPoints(HWND dialog, POINTL* points, ULONG count, BOOL to_window);
 HWND WinWindowFromID(HWND parent, ULONG id);
 BOOL WinIsWindow(HAB hab, HWND hwnd);

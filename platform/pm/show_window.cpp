@@ -3,17 +3,6 @@
 #include "platform/dos/dos.h"
 #include "platform/pm/core.h"
 
-namespace {
-
-// The rounding dialog_parse.cpp uses for templates, so both agree.
-os2::LONG scale(os2::LONG units, int numerator, int denominator) {
-  const long v = static_cast<long>(units) * numerator;
-  const long half = denominator / 2;
-  return static_cast<os2::LONG>((v >= 0 ? v + half : v - half) / denominator);
-}
-
-}  // namespace
-
 namespace os2 {
 
 using namespace pm::detail;
@@ -27,16 +16,13 @@ BOOL WinShowWindow(HWND hwnd, BOOL show) {
   return TRUE;
 }
 
+// Only dialog units to pixels: nothing here needs the way back.
 BOOL WinMapDlgPoints(HWND, POINTL* points, ULONG count, BOOL to_window) {
   dos::park_if_suspended();
-  if (!on_main_thread() || (points == nullptr && count != 0)) return FALSE;
+  if (!on_main_thread() || !to_window || (points == nullptr && count != 0)) return FALSE;
   const pm::FontMetrics m = core().backend->font_metrics();
   if (m.average_char_width <= 0 || m.char_height <= 0) return FALSE;
-  for (ULONG i = 0; i < count; ++i) {
-    POINTL& p = points[i];
-    p = to_window ? POINTL{scale(p.x, m.average_char_width, 4), scale(p.y, m.char_height, 8)}
-                  : POINTL{scale(p.x, 4, m.average_char_width), scale(p.y, 8, m.char_height)};
-  }
+  for (ULONG i = 0; i < count; ++i) points[i] = POINTL{dialog_x(points[i].x, m), dialog_y(points[i].y, m)};
   return TRUE;
 }
 

@@ -19,9 +19,8 @@ using namespace os2;
 
 constexpr const char* title = "Tovalin console";
 
-// Dialog units, like the keypads: beside the keypad (which stands at 100, 40
-// and is 132 wide), as high as tovalin6's.
-constexpr POINTL frame_place{100 + 132 + 4, 40};
+// Dialog units, like the keypads. Where it stands is the program's choice
+// (rexxio::place_console); its size is the console's own.
 constexpr POINTL frame_size{200, 172};
 constexpr LONG margin = 4;
 constexpr LONG input_height = 12;
@@ -167,7 +166,7 @@ MRESULT CONSOLE(HWND client, ULONG message, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-HWND build_console_window(HWND parent) {
+HWND build_console_window(HWND parent, POINTL frame_place) {
   POINTL dialog[] = {frame_place, frame_size, {margin, margin}, {frame_size.x - 2 * margin, input_height},
                      {margin, margin + input_height + margin},
                      {frame_size.x - 2 * margin, frame_size.y - input_height - 3 * margin}};

@@ -9,7 +9,8 @@ namespace rexxio::detail {
 inline constexpr os2::PCSZ console_class = "TovalinConsole";
 
 os2::MRESULT CONSOLE(os2::HWND client, os2::ULONG message, os2::MPARAM mp1, os2::MPARAM mp2);
-// Makes the frame, client and children, hidden; NULLHANDLE when it cannot.
-os2::HWND build_console_window(os2::HWND parent);
+// Makes the frame, client and children, hidden, its lower left corner at
+// `place` (dialog units); NULLHANDLE when it cannot.
+os2::HWND build_console_window(os2::HWND parent, os2::POINTL place);
 
 }  // namespace rexxio::detail

@@ -19,6 +19,7 @@ struct Console {
 };
 Console console;     // main thread only
 ULONG last_handle = 0;
+POINTL console_place{0, 0};  // dialog units; the program says where
 
 void interrupt_pause(ULONG) { rexxio::detail::channel().interrupt(); }
 
@@ -32,7 +33,7 @@ ULONG REXXCREATEIOWINDOW(HWND parent, HWND* console_window) {
   if (console_window != nullptr) *console_window = 0;
   if (console.handle != 0 && WinIsWindow(0, console.frame)) return 0;
   if (WinRegisterClass(0, console_class, CONSOLE, 0, 0) == FALSE) return 0;
-  const HWND frame = build_console_window(parent);
+  const HWND frame = build_console_window(parent, console_place);
   if (frame == 0) return 0;
   channel().open(WinWindowFromID(frame, FID_CLIENT));
   rexx::trace::set_pause_interrupter(interrupt_pause);
@@ -54,6 +55,8 @@ BOOL REXXDESTROYIOWINDOW(ULONG handle) {
 }  // namespace os2
 
 namespace rexxio {
+
+void place_console(os2::POINTL place) { console_place = place; }
 
 void use_stream_console(std::FILE* out, std::FILE* in) { detail::channel().set_streams({out, in}); }
 

@@ -47,6 +47,10 @@ inline constexpr const char* cut_mark = " [...]";
 inline constexpr os2::USHORT output_id = 1;
 inline constexpr os2::USHORT input_id = 2;
 
+// Main thread, before REXXCREATEIOWINDOW: where the console's lower left
+// corner stands on the desktop, in dialog units (0, 0 until said).
+void place_console(os2::POINTL place);
+
 // For the key driver: call before REXXCREATEIOWINDOW. Every line the macros
 // write is printed to `out` as "console<TAB>TEXT" when the console shows it,
 // and each read takes a line from `in` (an empty one once `in` has ended)

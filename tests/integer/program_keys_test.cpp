@@ -50,8 +50,17 @@ const Case runs[] = {
     {"a blank before the sign", answer(" -42"), "5 P1 3 Enter", "5 5 3 -42", {}},
     {"the whole number at the start", answer("12.75"), "5 P1 3 Enter", "5 5 3 12", {}},
     {"no number at the start is 0", answer("abc"), "5 P1 3 Enter", "5 5 3 0", {}},
-    {"beyond 32 bits wraps", answer("2147483648"), "5 P1 Enter", "5 5 -2147483648", {}},
-    {"19 characters fit", answer("1234567890123456789"), "5 P1 Enter", "5 5 2112454933", {}},
+    {"the upper limit fits", answer("2147483647"), "5 P1 Enter", "5 5 2147483647", {}},
+    {"the lower limit fits", answer("-2147483648"), "5 P1 Enter", "5 5 -2147483648", {}},
+    {"too large is refused", answer("99999999999"), "5 P1 3 Enter", "5 5 3 5!", {}},
+    {"one past the upper limit is refused", answer("2147483648"), "5 P1 Enter", "5 5 5!", {}},
+    {"one past the lower limit is refused", answer("-2147483649"), "5 P1 Enter", "5 5 5!", {}},
+    {"leading digits beyond 32 bits are refused", answer("12345678901.5"), "5 P1 Enter", "5 5 5!", {}},
+    {"a number REXX computed too large is refused", "numeric digits 20\nreturn 99999 * 99999\n", "5 P1 Enter", "5 5 5!", {}},
+    {"19 characters fit", answer("0000000000000000042"), "5 P1 Enter", "5 5 42", {}},
+    {"19 digits beyond 32 bits are refused", answer("1234567890123456789"), "5 P1 Enter", "5 5 5!", {}},
+    {"a result too large leaves the key pending", answer("99999999999"), "5 P1 Enter + 1 Enter",
+     "5 5 5! 5 1 6", {}},
     {"20 characters are refused", "return copies(7, 20)\n", "5 P1 3 Enter", "5 5 3 5!", {}},
     {"25 characters are refused", "return copies(7, 25)\n", "5 P1 3 Enter", "5 5 3 5!", {}},
     {"a missing file is refused", std::nullopt, "5 P1 3 Enter", "5 5 3 5!", {}},
@@ -73,6 +82,29 @@ TEST(ProgramKeys, RunThroughTheInterpreter) {
     folder.write("PROGRAM2.TVL", echo("P2"));
     EXPECT_EQ(press_keys(run.keys), run.displays) << "keys: " << run.keys;
     EXPECT_EQ(folder.lines("calls.log"), run.calls);
+  }
+}
+
+// The one line a result beyond 32 bits gets on standard error names the
+// program and what it returned, control characters written out.
+TEST(ProgramKeys, ResultBeyond32BitsIsSaidInOneLine) {
+  struct Said {
+    const char* program2;
+    const char* line;
+  };
+  const Said said[] = {
+      {"return 99999999999\n", "tovalin2: PROGRAM2.TVL returned \"99999999999\", a number outside -2147483648 to 2147483647\n"},
+      {"return ' -12345678901' || '0a'x || 'x'\n",
+       "tovalin2: PROGRAM2.TVL returned \" -12345678901\\x0Ax\", a number outside -2147483648 to 2147483647\n"},
+  };
+  for (const Said& s : said) {
+    Folder folder;
+    folder.write("PROGRAM2.TVL", s.program2);
+    testing::internal::CaptureStderr();
+    const std::string shown = press_keys("7 P2 Enter");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, "7 7 7!") << s.program2;
+    EXPECT_EQ(errors, s.line);
   }
 }
 
@@ -141,7 +173,7 @@ TEST_F(Shipped, Program2GivesTheRemainder) {
       {"1 0 P2 1 2 Enter", "10"},
       {"1 7 P2 Enter", "17!"},                     // nothing to divide by
       {"1 7 P2 0 Enter", "17!"},
-      {"6 5 5 3 6 x 3 2 7 6 8 Enter P2 7 Enter", "-2"},  // -2147483648 = -306783378 x 7 - 2
+      {"0 - 6 5 5 3 6 x 3 2 7 6 8 Enter P2 7 Enter", "-2"},  // -2147483648 = -306783378 x 7 - 2
       {"1 7 P2 9 9 9 9 9 9 9 9 Enter", "17"},
   };
   for (const Promise& p : promises) EXPECT_EQ(last_display(p.keys), p.display) << "keys: " << p.keys;

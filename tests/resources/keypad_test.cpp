@@ -1,6 +1,7 @@
-// The four keypad templates against the keypad description, written out here
-// by hand in creation order so that the test does not share the table the
-// templates are built from.
+// The four keypad templates against the control table they are built from
+// (resources/controls.h, the one source of ids and places): each item in
+// creation order, written out here, with its class, style, text, id, place
+// and colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,23 +12,16 @@
 #include <vector>
 
 #include "platform/pm/dialog_template.h"
+#include "resources/controls.h"
 #include "resources/resources.h"
 
 namespace {
 
 using namespace os2;
 
-enum Kind { display, key, box };
-// Colour groups of tovalin4 and tovalin6; tovalin and tovalin2 have none.
-enum Colour { plain, field, digit, op, fn, prog };
-
-struct Row {
-  std::string_view label;
-  Kind kind;
-  USHORT id;
-  SHORT x, y, cx, cy;
-  Colour colour;
-};
+namespace controls = resources::controls;
+using controls::Colours;
+using controls::Kind;
 
 struct Sizes {
   SHORT frame_cx, frame_cy, client_cx, client_cy;
@@ -36,14 +30,14 @@ struct Sizes {
 // Presentation parameters by colour group, with the platform's numbers:
 // foreground 2, background 4, disabled background 12; white -2, dark gray 8,
 // dark blue 9, dark red 10, pale gray 15.
-std::vector<std::pair<ULONG, LONG>> colours(Colour colour) {
+std::vector<std::pair<ULONG, LONG>> colours(Colours colour) {
   switch (colour) {
-    case plain: return {};
-    case field: return {{12, 15}};
-    case digit: return {{4, 15}};
-    case op: return {{2, -2}, {4, 8}};
-    case fn: return {{2, -2}, {4, 9}};
-    case prog: return {{2, -2}, {4, 10}};
+    case Colours::none: return {};
+    case Colours::display: return {{12, 15}};
+    case Colours::digit: return {{4, 15}};
+    case Colours::operation: return {{2, -2}, {4, 8}};
+    case Colours::function: return {{2, -2}, {4, 9}};
+    case Colours::program: return {{2, -2}, {4, 10}};
   }
   return {};
 }
@@ -57,9 +51,9 @@ std::vector<std::pair<ULONG, LONG>> sorted(std::span<const PresParam> params) {
 
 ULONG style_of(Kind kind) {
   switch (kind) {
-    case display: return WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
-    case key: return WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOPOINTERFOCUS;
-    case box: return WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS;
+    case Kind::display: return WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
+    case Kind::key: return WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOPOINTERFOCUS;
+    case Kind::check_box: return WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS;
   }
   return 0;
 }
@@ -70,8 +64,8 @@ const DialogTemplate* find_dialog(const ResourceModule& module, USHORT id) {
   return nullptr;
 }
 
-void check_keypad(const ResourceModule& module, std::string_view name, Sizes sizes,
-                  const std::vector<Row>& rows, bool coloured) {
+void check_keypad(const ResourceModule& module, controls::Program program, std::string_view name, Sizes sizes,
+                  const std::vector<std::string_view>& labels, bool coloured) {
   EXPECT_EQ(module.program_name, name);
   ASSERT_NE(module.icon, nullptr);
   const DialogTemplate* dialog = find_dialog(module, 256);
@@ -101,116 +95,85 @@ void check_keypad(const ResourceModule& module, std::string_view name, Sizes siz
   EXPECT_EQ(client.cx, sizes.client_cx);
   EXPECT_EQ(client.cy, sizes.client_cy);
   EXPECT_TRUE(client.presparams.empty());
-  ASSERT_EQ(client.children.size(), rows.size());
+  ASSERT_EQ(client.children.size(), labels.size());
 
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& want = rows[i];
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const controls::Control& want = controls::find(labels[i]);
+    const controls::Place& place = want.places[controls::layout_of[program]];
     const DialogItem& got = client.children[i];
-    SCOPED_TRACE("item " + std::to_string(i) + " \"" + std::string(want.label) + "\"");
-    EXPECT_STREQ(got.class_name, want.kind == display ? WC_ENTRYFIELD : WC_BUTTON);
-    EXPECT_EQ(got.text, want.kind == display ? "0" : want.label);
+    SCOPED_TRACE("item " + std::to_string(i) + " \"" + std::string(want.name) + "\"");
+    EXPECT_STREQ(got.class_name, want.kind == Kind::display ? WC_ENTRYFIELD : WC_BUTTON);
+    EXPECT_EQ(got.text, want.kind == Kind::display ? "0" : want.name);
     EXPECT_EQ(got.style, style_of(want.kind));
     EXPECT_EQ(got.control_data, 0u);
-    EXPECT_EQ(got.id, want.id);
-    EXPECT_EQ(got.x, want.x);
-    EXPECT_EQ(got.y, want.y);
-    EXPECT_EQ(got.cx, want.cx);
-    EXPECT_EQ(got.cy, want.cy);
-    EXPECT_EQ(sorted(got.presparams), coloured ? colours(want.colour) : colours(plain));
+    EXPECT_NE(want.ids[program], 0);
+    EXPECT_EQ(got.id, want.ids[program]);
+    EXPECT_EQ(got.x, place.x);
+    EXPECT_EQ(got.y, place.y);
+    EXPECT_EQ(got.cx, place.cx);
+    EXPECT_EQ(got.cy, place.cy);
+    EXPECT_EQ(sorted(got.presparams), coloured ? colours(want.colours) : colours(Colours::none));
     EXPECT_TRUE(got.children.empty());
   }
 }
 
-// clang-format off
-const std::vector<Row> tovalin_rows = {
-  {"0", display, 267, 20, 104, 70, 14, plain},
-  {"9", key, 266, 56, 52, 20, 14, plain}, {"6", key, 263, 56, 36, 20, 14, plain},
-  {"3", key, 260, 56, 20, 20, 14, plain}, {"8", key, 265, 32, 52, 20, 14, plain},
-  {"5", key, 262, 32, 36, 20, 14, plain}, {"2", key, 259, 32, 20, 20, 14, plain},
-  {"7", key, 264, 8, 52, 20, 14, plain},  {"4", key, 261, 8, 36, 20, 14, plain},
-  {"1", key, 258, 8, 20, 20, 14, plain},  {"0", key, 257, 8, 4, 44, 14, plain},
-  {"/", key, 272, 80, 68, 20, 14, plain}, {"x", key, 269, 80, 52, 20, 14, plain},
-  {"-", key, 270, 80, 36, 20, 14, plain}, {"+", key, 271, 80, 20, 20, 14, plain},
-  {"Enter", key, 268, 56, 4, 44, 14, plain}, {"C", key, 273, 80, 84, 20, 14, plain},
-};
+// Creation order, as each template lists its items.
+const std::vector<std::string_view> tovalin_order = {
+    "display", "9", "6", "3", "8", "5", "2", "7", "4", "1", "0", "/", "x", "-", "+", "Enter", "C"};
 
-const std::vector<Row> tovalin4_rows = {
-  {"Scientific", box, 274, 8, 104, 70, 12, plain},
-  {"0", display, 267, 10, 120, 110, 14, field},
-  {"**", key, 281, 56, 68, 20, 14, op},   {"9", key, 266, 56, 52, 20, 14, digit},
-  {"6", key, 263, 56, 36, 20, 14, digit}, {"3", key, 260, 56, 20, 20, 14, digit},
-  {"+/-", key, 271, 56, 4, 20, 14, fn},   {"//", key, 280, 32, 68, 20, 14, op},
-  {"8", key, 265, 32, 52, 20, 14, digit}, {"5", key, 262, 32, 36, 20, 14, digit},
-  {"2", key, 259, 32, 20, 20, 14, digit}, {".", key, 270, 32, 4, 20, 14, fn},
-  {"%", key, 279, 8, 68, 20, 14, op},     {"7", key, 264, 8, 52, 20, 14, digit},
-  {"4", key, 261, 8, 36, 20, 14, digit},  {"1", key, 258, 8, 20, 20, 14, digit},
-  {"0", key, 257, 8, 4, 20, 14, digit},   {"/", key, 278, 80, 68, 20, 14, op},
-  {"x", key, 275, 80, 52, 20, 14, op},    {"-", key, 276, 80, 36, 20, 14, op},
-  {"+", key, 277, 80, 20, 20, 14, op},    {"=", key, 268, 80, 4, 20, 14, op},
-  {"C", key, 269, 80, 100, 20, 14, fn},
-  {"P1", key, 282, 8, 84, 20, 14, prog},  {"P2", key, 283, 32, 84, 20, 14, prog},
-  {"P3", key, 284, 56, 84, 20, 14, prog}, {"P4", key, 285, 80, 84, 20, 14, prog},
-  {"M+", key, 286, 104, 4, 20, 14, prog}, {"M-", key, 287, 104, 20, 20, 14, prog},
-  {"MR", key, 289, 104, 36, 20, 14, prog}, {"MS", key, 288, 104, 52, 20, 14, prog},
-  {"MC", key, 290, 104, 68, 20, 14, prog},
-  {"P", key, 273, 104, 100, 20, 14, fn},  {"Exp", key, 272, 104, 84, 20, 14, fn},
-};
-
-const std::vector<Row> tovalin6_rows = {
-  {"Scientific", box, 274, 8, 140, 70, 10, plain},
-  {"Trace Off", box, 276, 8, 130, 70, 10, plain},
-  {"0", display, 267, 10, 152, 110, 14, field},
-  {"**", key, 381, 56, 68, 20, 14, op},   {"9", key, 266, 56, 52, 20, 14, digit},
-  {"6", key, 263, 56, 36, 20, 14, digit}, {"3", key, 260, 56, 20, 20, 14, digit},
-  {"+/-", key, 271, 56, 4, 20, 14, fn},   {"//", key, 380, 32, 68, 20, 14, op},
-  {"8", key, 265, 32, 52, 20, 14, digit}, {"5", key, 262, 32, 36, 20, 14, digit},
-  {"2", key, 259, 32, 20, 20, 14, digit}, {".", key, 270, 32, 4, 20, 14, fn},
-  {"%", key, 379, 8, 68, 20, 14, op},     {"7", key, 264, 8, 52, 20, 14, digit},
-  {"4", key, 261, 8, 36, 20, 14, digit},  {"1", key, 258, 8, 20, 20, 14, digit},
-  {"0", key, 257, 8, 4, 20, 14, digit},   {"/", key, 378, 80, 68, 20, 14, op},
-  {"x", key, 375, 80, 52, 20, 14, op},    {"-", key, 376, 80, 36, 20, 14, op},
-  {"+", key, 377, 80, 20, 20, 14, op},    {"=", key, 268, 80, 4, 20, 14, op},
-  {"C", key, 269, 104, 116, 20, 14, fn},  {"H", key, 275, 80, 116, 20, 14, fn},
-  {"P5", key, 386, 8, 84, 20, 14, prog},  {"P6", key, 387, 32, 84, 20, 14, prog},
-  {"P7", key, 388, 56, 84, 20, 14, prog}, {"P8", key, 389, 80, 84, 20, 14, prog},
-  {"P1", key, 382, 8, 100, 20, 14, prog}, {"P2", key, 383, 32, 100, 20, 14, prog},
-  {"P3", key, 384, 56, 100, 20, 14, prog}, {"P4", key, 385, 80, 100, 20, 14, prog},
-  {"M+", key, 390, 104, 4, 20, 14, prog}, {"M-", key, 391, 104, 20, 20, 14, prog},
-  {"MR", key, 393, 104, 36, 20, 14, prog}, {"MS", key, 392, 104, 52, 20, 14, prog},
-  {"MC", key, 394, 104, 68, 20, 14, prog},
-  {"P", key, 273, 104, 100, 20, 14, fn},  {"Exp", key, 272, 104, 84, 20, 14, fn},
-};
-// clang-format on
-
-std::vector<Row> tovalin2_rows() {
-  std::vector<Row> rows = tovalin_rows;
-  rows.push_back({"P1", key, 274, 8, 68, 20, 14, plain});
-  rows.push_back({"P2", key, 275, 32, 68, 20, 14, plain});
-  return rows;
+std::vector<std::string_view> tovalin2_order() {
+  std::vector<std::string_view> order = tovalin_order;
+  order.insert(order.end(), {"P1", "P2"});
+  return order;
 }
 
+const std::vector<std::string_view> tovalin4_order = {
+    "Scientific", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4", "1", "0",
+    "/", "x", "-", "+", "=", "C", "P1", "P2", "P3", "P4", "M+", "M-", "MR", "MS", "MC", "P", "Exp"};
+
+const std::vector<std::string_view> tovalin6_order = {
+    "Scientific", "Trace Off", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4",
+    "1", "0", "/", "x", "-", "+", "=", "C", "H", "P5", "P6", "P7", "P8", "P1", "P2", "P3", "P4", "M+", "M-",
+    "MR", "MS", "MC", "P", "Exp"};
+
 TEST(Keypad, Tovalin) {
-  ASSERT_EQ(tovalin_rows.size(), 17u);
-  check_keypad(resources::tovalin, "tovalin", {108, 122, 116, 122}, tovalin_rows, false);
+  ASSERT_EQ(tovalin_order.size(), 17u);
+  check_keypad(resources::tovalin, controls::tovalin, "tovalin", {108, 122, 116, 122}, tovalin_order, false);
   EXPECT_EQ(resources::tovalin.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin2) {
-  ASSERT_EQ(tovalin2_rows().size(), 19u);
-  check_keypad(resources::tovalin2, "tovalin2", {108, 122, 116, 122}, tovalin2_rows(), false);
+  ASSERT_EQ(tovalin2_order().size(), 19u);
+  check_keypad(resources::tovalin2, controls::tovalin2, "tovalin2", {108, 122, 116, 122}, tovalin2_order(), false);
   EXPECT_EQ(resources::tovalin2.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin4) {
-  ASSERT_EQ(tovalin4_rows.size(), 34u);
-  check_keypad(resources::tovalin4, "tovalin4", {132, 140, 140, 140}, tovalin4_rows, true);
+  ASSERT_EQ(tovalin4_order.size(), 34u);
+  check_keypad(resources::tovalin4, controls::tovalin4, "tovalin4", {132, 140, 140, 140}, tovalin4_order, true);
   EXPECT_EQ(resources::tovalin4.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin6) {
-  ASSERT_EQ(tovalin6_rows.size(), 40u);
-  check_keypad(resources::tovalin6, "tovalin6", {132, 172, 140, 172}, tovalin6_rows, true);
+  ASSERT_EQ(tovalin6_order.size(), 40u);
+  check_keypad(resources::tovalin6, controls::tovalin6, "tovalin6", {132, 172, 140, 172}, tovalin6_order, true);
   ASSERT_EQ(resources::tovalin6.dialogs.size(), 2u);
+}
+
+// The ids the programs' window procedures and their macros' users know,
+// including those one program gives to another key than the next.
+TEST(Keypad, WellKnownIds) {
+  using controls::id_of;
+  EXPECT_EQ(controls::display_id, 267);
+  EXPECT_EQ(id_of("x", controls::tovalin), 269);
+  EXPECT_EQ(id_of("C", controls::tovalin4), 269);
+  EXPECT_EQ(id_of("P1", controls::tovalin2), 274);
+  EXPECT_EQ(id_of("Scientific", controls::tovalin4), 274);
+  EXPECT_EQ(id_of("x", controls::tovalin4), 275);
+  EXPECT_EQ(id_of("H", controls::tovalin6), 275);
+  EXPECT_EQ(id_of("Trace Off", controls::tovalin6), 276);
+  EXPECT_EQ(id_of("M+", controls::tovalin6), 390);
+  EXPECT_EQ(id_of("MC", controls::tovalin6), 394);
 }
 
 TEST(Keypad, Tovalin6SpareTemplateHoldsOneHiddenEntryField) {

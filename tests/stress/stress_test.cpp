@@ -33,6 +33,7 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/rexxio/rexxio.h"
+#include "resources/controls.h"
 #include "tests/stress/fixtures.h"
 
 namespace {
@@ -40,7 +41,7 @@ namespace {
 using namespace os2;
 namespace fs = std::filesystem;
 
-constexpr USHORT display_id = 267;
+using resources::controls::display_id;
 
 unsigned long setting(const char* name, unsigned long fallback) {
   const char* text = std::getenv(name);

@@ -11,6 +11,7 @@
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
 #include "platform/rexxio/rexxio.h"
+#include "resources/controls.h"
 #include "tools/keys/driver.h"
 
 namespace keys {
@@ -18,7 +19,7 @@ namespace {
 
 using namespace os2;
 
-constexpr USHORT display_id = 267;
+using resources::controls::display_id;
 
 struct Key {
   std::string_view label;

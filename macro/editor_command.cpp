@@ -1,9 +1,15 @@
-#include "platform/dos/editor_command.h"
+#include "macro/editor_command.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 
-namespace dos::editor {
+#include "platform/dos/dos.h"
+
+namespace macro::editor {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\n";
@@ -106,4 +112,49 @@ Plan plan(const std::function<const char*(const char*)>& lookup, bool have_termi
   return p;
 }
 
-}  // namespace dos::editor
+namespace {
+
+// The argument block of the program start: the program's own name, then
+// each argument, each ended by a NUL, and a NUL that ends the block.
+// An empty word cannot travel there (it would end the block and lose the
+// file name after it); an editor has no use for one, so it is left out.
+std::string argument_block(const std::vector<std::string>& argv) {
+  std::string block;
+  for (const std::string& word : argv) {
+    if (word.empty()) continue;
+    block += word;
+    block += '\0';
+  }
+  block += '\0';
+  return block;
+}
+
+std::string command_of(const Plan& plan) {
+  std::string command;
+  for (const std::string& word : plan.argv) command += (command.empty() ? "" : " ") + word;
+  return command;
+}
+
+}  // namespace
+
+Outcome edit(std::string_view file) {
+  const Plan editor = plan([](const char* v) { return std::getenv(v); }, isatty(STDIN_FILENO) == 1, file);
+  if (editor.argv.empty()) return {false, "cannot start the editor: " + editor.error};
+  const std::string block = argument_block(editor.argv);
+  char failure_name[150] = "";
+  os2::RESULTCODES results{};
+  const os2::APIRET rc = os2::DosExecPgm(failure_name, sizeof failure_name, os2::EXEC_SYNC, block.c_str(),
+                                         nullptr, &results, editor.argv.front().c_str());
+  if (rc != os2::NO_ERROR) {
+    const std::string reason = std::strerror(static_cast<int>(results.codeResult));
+    return {false, "cannot start the editor (" + editor.variable + ")" +
+                       (editor.in_new_terminal ? " in a new terminal, as there is none" : "") + ": " +
+                       editor.argv.front() + ": " + reason};
+  }
+  if (results.codeTerminate == 0 && results.codeResult == 0) return {true, {}};
+  return {false, "the editor (" + editor.variable + ": " + command_of(editor) + ")" +
+                     (results.codeTerminate == 1 ? " was killed by signal " : " ended with status ") +
+                     std::to_string(results.codeResult) + "; " + std::string(file) + " is read again as it is"};
+}
+
+}  // namespace macro::editor

@@ -1,17 +1,18 @@
-// How "E.EXE", the editor the calculators start, is found on this system: the
-// command in TOVALIN_EDITOR, else VISUAL, else EDITOR, split into words as a
-// POSIX shell splits them, with the file name as the last word. Only the
-// splitting is shell-like: no variable, glob or command substitution happens,
-// and no shell ever runs the command.
+// Which editor a macro edit starts, and starting it: the command in
+// TOVALIN_EDITOR, else VISUAL, else EDITOR, split into words as a POSIX shell
+// splits them, with the file name as the last word. Only the splitting is
+// shell-like: no variable, glob or command substitution happens, and no shell
+// ever runs the command (the program start gets the words as they are).
 #pragma once
 
 #include <functional>
+#include <string>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace dos::editor {
+namespace macro::editor {
 
 // The words of `command`: blanks separate words; '...' keeps everything
 // literally; "..." keeps everything but a backslash before $ ` " \ and
@@ -38,4 +39,13 @@ struct Plan {
 Plan plan(const std::function<const char*(const char*)>& lookup, bool have_terminal,
           std::string_view file);
 
-}  // namespace dos::editor
+struct Outcome {
+  bool ran = false;  // the editor started and ended by itself with status 0
+  std::string said;  // otherwise one line that says what went wrong
+};
+
+// Runs the editor of the environment on `file` and waits for it (the edit
+// thread's job).
+Outcome edit(std::string_view file);
+
+}  // namespace macro::editor
