@@ -15,7 +15,7 @@ fail() { printf 'install test: %s\n' "$*" >&2; exit 1; }
 
 # A blank in the prefix: the desktop entries must quote the launcher's path.
 prefix="$tmp/the prefix"
-"$root/dev" install "$prefix" >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "./dev install failed"; }
+(cd "$root" && ./dev install "$prefix") >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "./dev install failed"; }
 
 programs=()
 for p in tovalin tovalin2 tovalin4 tovalin6; do

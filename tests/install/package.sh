@@ -11,7 +11,8 @@ trap 'rm -rf "$tmp"' EXIT
 trap 'fail "failed at line $LINENO: $BASH_COMMAND"' ERR
 fail() { printf 'package test: %s\n' "$*" >&2; exit 1; }
 
-"$root/dev" package >"$tmp/out" 2>"$tmp/err" || { cat "$tmp/err" >&2; fail "./dev package failed"; }
+# As the README shows it, from the project folder.
+(cd "$root" && ./dev package) >"$tmp/out" 2>"$tmp/err" || { cat "$tmp/err" >&2; fail "./dev package failed"; }
 deb=$(tail -n 1 "$tmp/out")
 [ -f "$deb" ] || fail "the last line '$deb' names no file"
 [[ $deb == *.deb ]] || fail "$deb is no .deb"

@@ -30,6 +30,15 @@ fail() { printf 'README test: %s\n' "$*" >&2; failed=1; }
 #                     a form with placeholders: COMMAND, the shortest faithful
 #                     filling-in, is run instead (on the screen, as above, or
 #                     for status 0); $tmp is a folder of this test
+#   figures           ./dev bench: run as written, in the background while the
+#                     others run and with Google Benchmark's shortest
+#                     measuring time (BENCHMARK_MIN_TIME), as the figures are
+#                     not judged here: status 0, and its output is figures,
+#                     "name: value" lines, among them each one the README's
+#                     table of figures names
+#   by FILE           FILE, another test of the suite, runs it as written from
+#                     the project folder and checks what it does (the command
+#                     must appear in FILE as written)
 #   not run: REASON   a name or a form of a command rather than one to run,
 #                     or one this suite must not run, and why
 table=$(cat <<'TABLE'
@@ -44,13 +53,13 @@ echo 'trace off' | ./dev keys tovalin6 'Trace Off' 2 + 3 =	output
 ./dev fuzz [SECONDS]	instead ./dev fuzz 1
 ./dev stress [N]	instead ./dev stress 20
 ./dev screenshots [DIR]	instead ./dev screenshots "$tmp/screenshots"
-./dev bench	not run: TBD
+./dev bench	figures
 cmake -S . -B build && cmake --build build	output
 ./dev install [PREFIX]	instead ./dev install "$tmp/prefix"
 cmake --install	not run: the tool ./dev install runs
 tovalin4 --help	installed
 tovalin4 --version	installed
-./dev package	output
+./dev package	by tests/install/package.sh
 apt install ./build/package/tovalin_1.0.0_amd64.deb	not run: it installs into the system; tests/install/package.sh installs the package into a throw-away root
 TABLE
 )
@@ -124,34 +133,70 @@ run_installed() {
 failed=0
 declare -A how
 while IFS=$'\t' read -r command check; do how[$command]=$check; done <<<"$table"
-declare -A shown
+
+# The README's commands and their shown outputs, in order.
+commands=()
+outputs=()
 command=
 expected=
 while IFS= read -r line; do
   case $line in
     C$'\t'*) command=${line#C$'\t'}; expected= ;;
     O$'\t'*) expected+=${expected:+$'\n'}${line#O$'\t'} ;;
-    E)
-      shown[$command]=1
-      check=${how[$command]-}
-      started=$SECONDS
-      case $check in
-        '') fail "the README shows '$command', which the table in tests/readme/readme.sh does not cover" ;;
-        'not run:'*) ;;
-        output) run_output "$command" "$expected" ;;
-        installed) run_installed "$command" ;;
-        window\ *) run_window "${check#window }" "$command" ;;
-        'instead window '*) rest=${check#instead window }; run_window "${rest%% *}" "${rest#* }" ;;
-        instead\ *) run_output "${check#instead }" ;;
-        *) fail "the table's check '$check' for '$command' is none of those it knows" ;;
-      esac
-      [[ $check == 'not run:'* ]] || printf 'README test: %ss %s\n' $((SECONDS - started)) "$command" >&2
-      if [ -n "$expected" ] && [ "$check" != output ]; then
-        fail "the README shows an output for '$command' that its check '$check' does not compare"
-      fi
-      ;;
+    E) commands+=("$command"); outputs+=("$expected") ;;
   esac
 done < <(python3 "$root/tests/readme/commands.py" "$root/README.md")
+
+# The figures' command starts first and is checked last.
+declare -A background=()
+for command in "${commands[@]}"; do
+  if [ "${how[$command]-}" = figures ]; then
+    (cd "$root" && BENCHMARK_MIN_TIME=0.01 exec bash -c "$command") >"$tmp/figures" 2>"$tmp/figures.err" </dev/null &
+    background[$command]=$!
+  fi
+done
+
+declare -A shown
+for i in "${!commands[@]}"; do
+  command=${commands[$i]}
+  expected=${outputs[$i]}
+  shown[$command]=1
+  check=${how[$command]-}
+  started=$SECONDS
+  case $check in
+    '') fail "the README shows '$command', which the table in tests/readme/readme.sh does not cover" ;;
+    'not run:'* | figures) ;;
+    by\ *) grep -qF -- "$command" "$root/${check#by }" || fail "${check#by } does not run '$command'" ;;
+    output) run_output "$command" "$expected" ;;
+    installed) run_installed "$command" ;;
+    window\ *) run_window "${check#window }" "$command" ;;
+    'instead window '*) rest=${check#instead window }; run_window "${rest%% *}" "${rest#* }" ;;
+    instead\ *) run_output "${check#instead }" ;;
+    *) fail "the table's check '$check' for '$command' is none of those it knows" ;;
+  esac
+  [[ $check == 'not run:'* || $check == by\ * || $check == figures ]] ||
+    printf 'README test: %ss %s\n' $((SECONDS - started)) "$command" >&2
+  if [ -n "$expected" ] && [ "$check" != output ]; then
+    fail "the README shows an output for '$command' that its check '$check' does not compare"
+  fi
+done
+
+for command in "${!background[@]}"; do
+  status=0
+  wait "${background[$command]}" || status=$?
+  if [ $status -ne 0 ]; then
+    fail "'$command' ended with status $status: $(tail -n 10 "$tmp/figures.err")"
+    continue
+  fi
+  grep -qvE '^[a-z0-9_]+: ' "$tmp/figures" && fail "'$command' printed other lines than figures: $(grep -vE '^[a-z0-9_]+: ' "$tmp/figures" | head -n 3)"
+  [ -s "$tmp/figures" ] || fail "'$command' printed no figures"
+  # The figures the README's table names, as `name`: in its first column.
+  for name in $(sed -n 's/^| `\([a-z0-9_]*\)`.*/\1/p' "$root/README.md"); do
+    grep -q "^$name: " "$tmp/figures" || fail "'$command' printed no figure $name, which the README names"
+  done
+  printf 'README test: %s checked in the background\n' "$command" >&2
+done
+
 for command in "${!how[@]}"; do
   [ -n "${shown[$command]-}" ] || fail "the table covers '$command', which the README no longer shows"
 done
