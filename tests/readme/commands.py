@@ -53,11 +53,22 @@ def main(path):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     out = []
+    paragraph = []
+
+    # A code span may run over a line break, which reads as a blank.
+    def inline_commands():
+        for command in INLINE.findall(" ".join(paragraph)):
+            out.append(f"C\t{' '.join(command.split())}\nE")
+        paragraph.clear()
+
     for kind, item in blocks_and_prose(lines):
         if kind == "prose":
-            for command in INLINE.findall(item):
-                out.append(f"C\t{command}\nE")
+            if item.strip():
+                paragraph.append(item.strip())
+            else:
+                inline_commands()
             continue
+        inline_commands()
         if any(l.startswith("$ ") for l in item):
             current = None
             for l in item:
@@ -74,6 +85,7 @@ def main(path):
             for l in item:
                 if l.strip():
                     out.append(f"C\t{l}\nE")
+    inline_commands()
     # One record per distinct command and shown output.
     records, seen = "\n".join(out).split("\nE"), set()
     for record in records:
