@@ -120,6 +120,9 @@ struct Core {
   std::unordered_map<os2::HACCEL, std::vector<os2::ACCEL>> accelerator_tables;
   os2::HACCEL next_accelerator_table = 0x200;
   std::vector<Timer> timers;
+  // Where the timers take "now" from; empty: the steady clock. A test sets
+  // it through pm::ManualClock (headless.h).
+  std::function<std::chrono::steady_clock::time_point()> clock;
 
   // Delivery stack: true for a WinSendMsg, false for a WinDispatchMsg.
   std::vector<bool> deliveries;
@@ -156,9 +159,11 @@ extern const ClassDescription textview_class;
 // Messages (messages.cpp).
 bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);
 
-// Timers (timers.cpp): the WM_TIMER of the first timer that is due, for a
-// queue that holds nothing else the caller wants; how long until the next
-// one is due (nullopt: none runs); a window's timers go with it.
+// Timers (timers.cpp): the time by the timers' clock; the WM_TIMER of the
+// first timer that is due, for a queue that holds nothing else the caller
+// wants; how long until the next one is due (nullopt: none runs); a window's
+// timers go with it.
+std::chrono::steady_clock::time_point timer_now();
 bool due_timer(os2::QMSG* out, os2::HWND filter, os2::ULONG first, os2::ULONG last, bool remove);
 std::optional<std::chrono::milliseconds> time_to_next_timer();
 void drop_timers(os2::HWND hwnd);

@@ -7,6 +7,7 @@
 // Main thread only, like the window procedures.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,23 @@ std::string primary_selection();
 // program is quiet (dos::threads_quiet). Returns false, leaving WM_QUIT at the
 // head of the queue, as soon as WM_QUIT is next.
 bool run_until_idle(os2::HAB hab);
+
+// A clock for the core's timers that moves only when told, so that a test
+// waits for a timer without waiting: while it lives, a timer is due once
+// advance() has moved the clock to its time, and its WM_TIMER is the next
+// message the queue gives when nothing else is queued. It starts at the real
+// time it was made; the steady clock is back when it goes.
+class ManualClock {
+ public:
+  ManualClock();
+  ~ManualClock();
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
+  void advance(std::chrono::milliseconds by);
+
+ private:
+  std::chrono::steady_clock::time_point now_;
+};
 
 // True while the innermost message being delivered came by WinSendMsg,
 // false when it came from the queue by WinDispatchMsg.

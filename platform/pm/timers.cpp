@@ -1,6 +1,8 @@
 // Timers. As on the system they come from, a timer is not a queued message:
 // WM_TIMER is made when the queue is asked for a message and holds nothing
 // the caller wants, so a late timer fires once, not once per missed period.
+// "Now" is the core's clock: the steady clock, unless a test moves one by
+// hand (pm::ManualClock) to have a timer come without waiting for it.
 #include <algorithm>
 
 #include "platform/dos/dos.h"
@@ -19,9 +21,14 @@ bool wanted(ULONG first, ULONG last) {
 
 }  // namespace
 
+Clock::time_point timer_now() {
+  const auto& clock = core().clock;
+  return clock ? clock() : Clock::now();
+}
+
 bool due_timer(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
   if (!wanted(first, last)) return false;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = timer_now();
   for (Timer& t : core().timers) {
     if (t.due > now || (filter != 0 && t.hwnd != filter)) continue;
     if (out != nullptr) *out = QMSG{t.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(t.id)), nullptr, 0, POINTL{0, 0}};
@@ -36,7 +43,7 @@ std::optional<std::chrono::milliseconds> time_to_next_timer() {
   if (timers.empty()) return std::nullopt;
   const auto next = std::min_element(timers.begin(), timers.end(),
                                      [](const Timer& a, const Timer& b) { return a.due < b.due; });
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next->due - Clock::now());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(next->due - timer_now());
   return std::max(left, std::chrono::milliseconds(0));
 }
 
@@ -45,6 +52,18 @@ void drop_timers(HWND hwnd) {
 }
 
 }  // namespace pm::detail
+
+namespace pm {
+
+ManualClock::ManualClock() : now_(std::chrono::steady_clock::now()) {
+  detail::core().clock = [this] { return now_; };
+}
+
+ManualClock::~ManualClock() { detail::core().clock = nullptr; }
+
+void ManualClock::advance(std::chrono::milliseconds by) { now_ += by; }
+
+}  // namespace pm
 
 namespace os2 {
 
@@ -59,7 +78,7 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG id, ULONG timeout_ms) {
   auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == timers.end()) it = timers.insert(timers.end(), Timer{hwnd, id, interval, {}});
   it->interval = interval;
-  it->due = std::chrono::steady_clock::now() + interval;
+  it->due = timer_now() + interval;
   return id != 0 ? id : 1;
 }
 

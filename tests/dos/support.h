@@ -1,42 +1,23 @@
 // Small helpers the control program service tests share.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "platform/dos/dos.h"
+#include "tests/support/work_folder.h"
 
 namespace dos_test {
 
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
+// A fresh directory aside from the current one, whose files are named by
+// full path; removed with everything in it at the end.
+class TempDir : public test_support::WorkFolder {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovalin-dos-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(std::string_view name) const { return (path_ / name).string(); }
+  TempDir() : WorkFolder("tovalin-dos", Place::aside) {}
+  std::string file(std::string_view name) const { return (path() / name).string(); }
   std::string write(std::string_view name, std::string_view bytes, bool executable = false) const {
-    const std::string p = file(name);
-    std::ofstream(p, std::ios::binary) << bytes;
-    if (executable) std::filesystem::permissions(p, std::filesystem::perms::owner_all);
-    return p;
+    return (executable ? write_program(name, bytes) : WorkFolder::write(name, bytes)).string();
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 // Waits, without a time limit a test would depend on, for every thread to be

@@ -9,26 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pm/pm.h"
 #include "shell/program.h"
+#include "tests/support/program.h"
+#include "tests/support/work_folder.h"
 
 namespace faults {
 
-class Folder {
+// Copies macros/*.CAL; not the current directory (the driver runs in it).
+class Folder : public test_support::WorkFolder {
  public:
-  Folder();  // copies macros/*.CAL; not the current directory
-  ~Folder();
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-  void write(std::string_view name, std::string_view text) const;
+  Folder();
   // An executable shell script, for an editor.
   std::string script(std::string_view name, std::string_view body) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 struct Driven {
@@ -39,41 +31,38 @@ struct Driven {
   std::vector<std::string> errors;  // the lines on standard error
 };
 
-// Runs the key driver (TOVALIN_KEYS) with tovalin4 and the keys in `folder`,
-// with the environment variables `settings` ("NAME=value") added; as the
-// user nobody when `unprivileged` and this process is root, for whom every
-// file is readable. A run that has not ended after two minutes counts as
-// hung and is killed.
+// Runs the key driver with tovalin4 and the keys in `folder`, with the
+// environment variables `settings` ("NAME=value") added; as the user nobody
+// when `unprivileged` and this process is root, for whom every file is
+// readable (tests/support/key_driver.h).
 Driven drive(const Folder& folder, std::string_view keys, const std::vector<std::string>& settings = {},
              bool unprivileged = false);
 // The lines of `errors` that contain `text`.
 int lines_with(const std::vector<std::string>& errors, std::string_view text);
 
-// A keypad in this process on the headless backend, made current directory
-// `folder`, for faults that need a hand between the keys. Clicks are only
-// posted; dispatch() delivers what is queued now without waiting for other
-// threads, so a run may still be going on.
-class Keypad {
+// Makes a folder the current directory while it lives.
+class InFolder {
  public:
-  Keypad(const Folder& folder, const shell::Program& program);
-  ~Keypad();
-  Keypad(const Keypad&) = delete;
-  Keypad& operator=(const Keypad&) = delete;
-
-  bool started() const { return session_.frame != 0; }
-  void click(std::string_view label);
-  void dispatch();
-  void settle();  // until every thread is quiet
-  std::string display() const;
-  // Closes as the window manager would and ends the program as its main
-  // routine does; true once WM_QUIT came.
-  bool close();
+  explicit InFolder(const std::filesystem::path& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
 
  private:
   std::filesystem::path previous_;
-  const shell::Program& program_;
-  shell::Session session_;
-  os2::HWND client_ = 0;
+};
+
+// A keypad in this process (tests/support/program.h), with `folder` the
+// current directory, for faults that need a hand between the keys. Clicks
+// are only posted; dispatch() delivers what is queued now without waiting
+// for other threads, so a run may still be going on.
+class Keypad : private InFolder, public test_support::RunningProgram {
+ public:
+  Keypad(const Folder& folder, const shell::Program& program)
+      : InFolder(folder.path()), RunningProgram(program) {}
+
+  void click(std::string_view label) { post_click(label); }
+  void dispatch() { dispatch_queued(); }
 };
 
 }  // namespace faults

@@ -4,18 +4,14 @@
 // A broken rule aborts, which the fuzzer reports as a crash with its input.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <string>
 #include <string_view>
 
 #include "macro/state.h"
+#include "tests/support/work_folder.h"
 
 namespace fuzz {
 
@@ -52,27 +48,15 @@ inline void check_state() {
   require(s.register_digits_expected >= 0 && s.register_digits_expected <= 2, "register digits 0 to 2");
 }
 
-inline std::filesystem::path& macro_folder() {
-  static std::filesystem::path folder;
-  return folder;
-}
+// A temporary folder with copies of macros/*.CAL; one that cannot be made
+// throws, which ends the process.
+struct MacroFolder : test_support::WorkFolder {
+  MacroFolder() : WorkFolder("tovalin-fuzz") { copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL"); }
+};
 
-// A temporary folder with copies of macros/*.CAL becomes the current
-// directory for the rest of the process; it is removed at exit.
-inline void enter_macro_folder() {
-  namespace fs = std::filesystem;
-  if (!macro_folder().empty()) return;
-  std::string name = (fs::temp_directory_path() / "tovalin-fuzz-XXXXXX").string();
-  if (mkdtemp(name.data()) == nullptr) fail("a temporary folder");
-  macro_folder() = name;
-  for (const auto& entry : fs::directory_iterator(TOVALIN_SOURCE_DIR "/macros"))
-    if (entry.path().extension() == ".CAL") fs::copy_file(entry.path(), macro_folder() / entry.path().filename());
-  fs::current_path(macro_folder());
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(macro_folder(), ignored);
-  });
-}
+// The macro folder becomes the current directory for the rest of the
+// process; it is removed at exit.
+inline void enter_macro_folder() { static const MacroFolder folder; }
 
 inline void write_file(const char* name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -3,14 +3,15 @@
 // through the window core.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "integer/programs.h"
-#include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
 #include "tests/integer/folder.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -19,47 +20,20 @@ using namespace os2;
 class Calculator : public testing::Test {
  protected:
   void start(const shell::Program& program) {
-    program_ = &program;
-    pm::use_backend(pm::make_headless_backend());
-    std::string error;
-    ASSERT_TRUE(shell::start_program(program, session, error)) << error;
-    client = WinWindowFromID(session.frame, FID_CLIENT);
-    display = WinWindowFromID(client, 267);
-  }
-  void TearDown() override {
-    if (session.frame != NULLHANDLE) shell::end_program(*program_, session);
-  }
-
-  // The key labelled `label` (the display, which shows "0" too, is no key).
-  HWND key(std::string_view label) const {
-    for (HWND child : pm::children(client))
-      if (child != display && pm::text(child) == label) return child;
-    ADD_FAILURE() << "no key \"" << label << "\"";
-    return NULLHANDLE;
+    running_.emplace(program);
+    ASSERT_TRUE(running_->started());
+    client = running_->client();
+    display = running_->control("display");
   }
 
   // Clicks the space-separated keys; the display after each, "!" marking an
   // alarm, as the engine tests write it.
-  std::string click(std::string_view keys) {
-    std::string shown;
-    while (!keys.empty()) {
-      const auto end = keys.find(' ');
-      const std::string_view label = keys.substr(0, end);
-      keys = end == std::string_view::npos ? std::string_view{} : keys.substr(end + 1);
-      const int alarms = pm::alarm_count();
-      EXPECT_TRUE(pm::click(key(label), 1));
-      EXPECT_TRUE(pm::run_until_idle(session.hab));
-      if (!shown.empty()) shown += ' ';
-      shown += pm::text(display);
-      if (pm::alarm_count() != alarms) shown += '!';
-    }
-    return shown;
-  }
+  std::string click(std::string_view keys) { return running_->press(keys); }
 
   MRESULT send(ULONG msg, MPARAM mp1 = nullptr) { return WinSendMsg(client, msg, mp1, nullptr); }
+  bool settle() { return running_->settle(); }
 
-  const shell::Program* program_ = nullptr;
-  shell::Session session;
+  std::optional<test_support::RunningProgram> running_;
   HWND client = NULLHANDLE;
   HWND display = NULLHANDLE;
 };
@@ -104,7 +78,7 @@ TEST_F(Calculator, ErasesNoBackgroundAndClosesByQuitting) {
   start(integer::tovalin_program);
   EXPECT_EQ(LONGFROMMR(send(WM_ERASEBACKGROUND)), TRUE);
   EXPECT_EQ(send(WM_CLOSE), nullptr);
-  EXPECT_FALSE(pm::run_until_idle(session.hab)) << "WM_QUIT is next";
+  EXPECT_FALSE(settle()) << "WM_QUIT is next";
 }
 
 TEST_F(Calculator, Tovalin2RunsItsProgramKeys) {

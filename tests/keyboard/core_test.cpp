@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/dialog_template.h"
+#include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
 
 namespace keyboard_test {
@@ -86,23 +86,30 @@ int timers_waiting(HAB hab) {
 }
 
 TEST_F(Core, ALateTimerFiresOnceAndAStoppedOneNoMore) {
+  using std::chrono::milliseconds;
+  pm::ManualClock clock;
   ASSERT_TRUE(WinRegisterClass(hab_, "Quiet", QUIET, 0, 0));
   const HWND window = WinCreateWindow(HWND_DESKTOP, "Quiet", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
   ASSERT_NE(WinStartTimer(hab_, window, 5, 100), 0u);
+  clock.advance(milliseconds(99));
   EXPECT_EQ(timers_waiting(hab_), 0);  // not due yet
-  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  clock.advance(milliseconds(351));
   QMSG msg{};
   ASSERT_TRUE(WinPeekMsg(hab_, &msg, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.msg, WM_TIMER);
   EXPECT_EQ(msg.hwnd, window);
   EXPECT_EQ(SHORT1FROMMP(msg.mp1), 5);
   EXPECT_EQ(timers_waiting(hab_), 0);  // four periods missed, one message
+  clock.advance(milliseconds(99));
+  EXPECT_EQ(timers_waiting(hab_), 0);  // the next period counts from the one it gave
+  clock.advance(milliseconds(1));
+  EXPECT_EQ(timers_waiting(hab_), 1);
   EXPECT_TRUE(WinStopTimer(hab_, window, 5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  clock.advance(milliseconds(200));
   EXPECT_EQ(timers_waiting(hab_), 0);
   WinStartTimer(hab_, window, 6, 1);
   WinDestroyWindow(window);  // its timers go with it
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  clock.advance(milliseconds(5));
   EXPECT_EQ(timers_waiting(hab_), 0);
 }
 

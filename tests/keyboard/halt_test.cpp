@@ -39,7 +39,9 @@ constexpr bool signals_held_back = false;
 
 // Clauses to halt between: "do forever; end" would be one clause.
 constexpr const char* looping = "do forever; nop; end\n";
-constexpr const char* unhaltable = "return 0 ** -1\n";  // one clause that never ends
+// One clause that never ends, once it has made the file "entered": a halt
+// that comes after that can never stop it.
+constexpr const char* unhaltable = "return stream('entered', 'c', 'open write') || 0 ** -1\n";
 
 ULONG our_pid() {
   PIB* pib = nullptr;
@@ -161,10 +163,29 @@ TEST(HaltKeys, AClickOnCWaitsForTheRun) {
   EXPECT_EQ(program.display(), "0");  // 42 came, then C cleared it
 }
 
+// The notices the console shows, when the program has one.
+int notices_in_console() {
+  const HWND console = WinWindowFromID(WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
+  if (console == 0) return -1;
+  int notices = 0;
+  for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice;
+  return notices;
+}
+
+// Moves the clock on by `ms` in steps of 10 ms, delivering what comes at
+// each, as the loop would meet the halt's timers.
+void pass_time(Program& program, pm::ManualClock& clock, int ms) {
+  for (int passed = 0; passed < ms; passed += 10) {
+    clock.advance(std::chrono::milliseconds(10));
+    program.dispatch_queued();
+  }
+}
+
 // In a child process: the macro loops for the rest of it, after a halt that
 // cannot stop it or none at all.
 [[noreturn]] void close_while_looping(const char* name, const char* macro, bool halt) {
   alarm(60);
+  pm::ManualClock clock;
   Folder folder(Files{{"PROGRAM1.CAL", macro}});
   Program program(name);
   if (!halt) {
@@ -180,19 +201,20 @@ TEST(HaltKeys, AClickOnCWaitsForTheRun) {
     program.click("7");
     program.click_only("P1");
     program.dispatch_queued();
-    // Past the two seconds the halt is given, and a second Escape after it.
-    for (const int ticks : {250, 20}) {
-      program.type_only(escape);
-      for (int i = 0; i < ticks; ++i) {
-        program.dispatch_queued();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    int notices = 0;
-    const HWND console = WinWindowFromID(WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
-    for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice;
+    while (!std::filesystem::exists(folder.path() / "entered")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool in_console = std::string_view(name) == "tovalin6";
-    const int status = macro::state.run_pending && (!in_console || (console != 0 && notices == 1)) ? 0 : 2;
+    // Nothing is said within the two seconds the halt is given; once they
+    // are over it is said, and a second Escape after it says nothing more.
+    program.type_only(escape);
+    program.dispatch_queued();
+    pass_time(program, clock, 1990);
+    const bool early = in_console && notices_in_console() != 0;
+    pass_time(program, clock, 500);
+    program.type_only(escape);
+    program.dispatch_queued();
+    pass_time(program, clock, 2500);
+    const int notices = notices_in_console();
+    const int status = macro::state.run_pending && !early && (!in_console || notices == 1) ? 0 : 2;
     const bool closed = program.close();
     std::error_code ignored;
     std::filesystem::remove_all(folder.path(), ignored);  // no destructor of ours runs

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <vector>
 
 #include "platform/pm/headless.h"
@@ -151,16 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, TypedKeys, testing::ValuesIn(all_rows()));
 
 // Pressed as soon as the key is taken, released by the key's own timer.
 TEST(TypedKeys, DrawTheirKeyPressedForAMoment) {
+  pm::ManualClock clock;
   Folder folder;
   Program program("tovalin4");
   for (const auto& [stroke, label] : {std::pair{ch('7'), "7"}, std::pair{ch('s'), "Scientific"}}) {
     const HWND key = program.control(label);
     program.type(stroke);
     EXPECT_TRUE(pm::pressed(key)) << label;
-    for (int i = 0; i < 500 && pm::pressed(key); ++i) {
-      program.settle();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    clock.advance(std::chrono::seconds(1));
+    program.settle();
     EXPECT_FALSE(pm::pressed(key)) << label;
   }
 }

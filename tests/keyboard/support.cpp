@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
 #include "console/programs.h"
 #include "integer/programs.h"
 #include "macro/programs.h"
-#include "platform/dos/dos.h"
-#include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 
 namespace keyboard_test {
@@ -38,81 +33,33 @@ const shell::Program& program_named(std::string_view name) {
 }
 
 Folder::Folder(const Files& files) : WorkFolder("tovalin-keyboard") {
-  for (const auto& entry : std::filesystem::directory_iterator(TOVALIN_SOURCE_DIR "/macros"))
-    std::filesystem::copy_file(entry.path(), path() / entry.path().filename());
+  copy_from(TOVALIN_SOURCE_DIR "/macros");
   for (const auto& [name, text] : files) write(name, text);
 }
 
-Program::Program(std::string_view name) : program_(program_named(name)) {
-  pm::use_backend(pm::make_headless_backend());
-  std::string error;
-  open_ = shell::start_program(program_, session_, error);
-  if (!open_) {
-    ADD_FAILURE() << error;
-    return;
-  }
-  client_ = WinWindowFromID(session_.frame, FID_CLIENT);
-  recorded.clear();
-  calculator_procedure = WinSubclassWindow(client_, RECORDER);
-  settle();
+namespace {
+
+test_support::RunningProgram::Options recording() {
+  test_support::RunningProgram::Options options;
+  options.on_start = [](HWND client) {
+    recorded.clear();
+    calculator_procedure = WinSubclassWindow(client, RECORDER);
+  };
+  return options;
 }
 
-Program::~Program() {
-  if (open_) close();
-  wait_until_quiet();
-}
+}  // namespace
 
-HWND Program::control(std::string_view label) const {
-  const HWND found = pm::find_by_text(client_, label);
-  if (found == 0) ADD_FAILURE() << "no control \"" << label << "\"";
-  return found;
-}
-
-void Program::click(std::string_view labels) {
-  std::istringstream words{std::string(labels)};
-  for (std::string label; words >> label;) {
-    click_only(label);
-    settle();
-  }
-}
+Program::Program(std::string_view name) : RunningProgram(program_named(name), recording()) {}
 
 void Program::type(const Stroke& stroke) {
   type_only(stroke);
   settle();
 }
 
-void Program::click_only(std::string_view label) { pm::click(control(label), 1); }
+void Program::type_only(const Stroke& s) { pm::type_key(frame(), s.flags, s.character, s.virtual_key); }
 
-void Program::type_only(const Stroke& s) { pm::type_key(session_.frame, s.flags, s.character, s.virtual_key); }
-
-void Program::settle() { pm::run_until_idle(session_.hab); }
-
-void Program::dispatch_queued() {
-  QMSG message{};
-  while (WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) && message.msg != WM_QUIT) {
-    WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE);
-    WinDispatchMsg(session_.hab, &message);
-  }
-}
-
-std::string Program::display() const { return pm::text(WinWindowFromID(client_, 267)); }
-int Program::alarms() const { return pm::alarm_count(); }
 const std::vector<Command>& Program::commands() const { return recorded; }
 void Program::forget_commands() { recorded.clear(); }
-
-bool Program::close() {
-  open_ = false;
-  pm::input_close(session_.frame);
-  dispatch_queued();
-  QMSG message{};
-  const bool quit = WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) && message.msg == WM_QUIT;
-  shell::end_program(program_, session_);
-  session_ = {};
-  return quit;
-}
-
-void wait_until_quiet() {
-  while (!dos::threads_quiet()) dos::wait_for_thread_change(10);
-}
 
 }  // namespace keyboard_test

@@ -1,5 +1,5 @@
 // What the keyboard tests share: one of the four programs running in a
-// folder of its own on the headless backend, driven by keys typed on the
+// folder of its own (tests/support/program.h), driven by keys typed on the
 // keyboard or by clicks, with every WM_COMMAND and WM_CONTROL that reaches
 // its calculator window recorded on the way.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "platform/pm/pm.h"
 #include "shell/program.h"
+#include "tests/support/program.h"
 #include "tests/support/work_folder.h"
 
 namespace keyboard_test {
@@ -48,43 +49,24 @@ class Folder : public test_support::WorkFolder {
   explicit Folder(const Files& files = {});
 };
 
-class Program {
+// A program with a recorder of the commands its calculator window gets.
+class Program : public test_support::RunningProgram {
  public:
   explicit Program(std::string_view name);
-  ~Program();  // closes the window if the test has not
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
 
   // Clicks the keys (labels as they read now, blank-separated) one by one,
   // each run to its end.
-  void click(std::string_view labels);
+  void click(std::string_view labels) { press(labels); }
   // Types one key, run to its end.
   void type(const Stroke& stroke);
   // Posts without delivering anything: for keys that must meet a run.
-  void click_only(std::string_view label);
+  void click_only(std::string_view label) { post_click(label); }
   void type_only(const Stroke& stroke);
-  void settle();
-  // Delivers what is queued now without waiting for the runner.
-  void dispatch_queued();
 
-  std::string display() const;
-  int alarms() const;
-  os2::HWND frame() const { return session_.frame; }
-  os2::HWND client() const { return client_; }
-  os2::HWND control(std::string_view label) const;
   const std::vector<Command>& commands() const;
   void forget_commands();
-  // Closes as the window manager would and ends the program; true once WM_QUIT came.
-  bool close();
-
- private:
-  const shell::Program& program_;
-  shell::Session session_;
-  os2::HWND client_ = 0;
-  bool open_ = false;
 };
 
-// Blocks until every thread of the program is idle.
-void wait_until_quiet();
+using test_support::wait_until_quiet;
 
 }  // namespace keyboard_test

@@ -2,89 +2,22 @@
 // key driver in a folder holding copies of macros/*.CAL: what each header
 // promises, as a user sees it on the display.
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/key_driver.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A folder of its own with copies of the shipped macros, removed afterwards.
-struct MacroFolder {
-  fs::path path;
-  MacroFolder() {
-    std::string name = (fs::temp_directory_path() / "tovalin-macros-XXXXXX").string();
-    if (!mkdtemp(name.data())) return;
-    path = name;
-    for (const auto& entry : fs::directory_iterator(TOVALIN_SOURCE_DIR "/macros"))
-      if (entry.path().extension() == ".CAL") fs::copy_file(entry.path(), path / entry.path().filename());
-  }
-  ~MacroFolder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
+struct MacroFolder : test_support::WorkFolder {
+  MacroFolder() : WorkFolder("tovalin-macros", Place::aside) { copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL"); }
 };
-
-struct Line {
-  std::string key, display, sound;
-};
-
-struct Driven {
-  int status = -1;
-  std::vector<Line> lines;
-};
-
-// Runs the driver in FOLDER with the keys, reading nothing from the terminal.
-Driven drive(const char* driver, const fs::path& folder, const std::vector<std::string>& keys) {
-  std::vector<std::string> words{driver, "tovalin4"};
-  words.insert(words.end(), keys.begin(), keys.end());
-  std::vector<char*> argv;
-  for (auto& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  Driven run;
-  int out[2];
-  if (pipe(out) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, driver, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-  close(out[0]);
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    Line parsed;
-    std::istringstream fields(line);
-    std::getline(fields, parsed.key, '\t');
-    std::getline(fields, parsed.display, '\t');
-    std::getline(fields, parsed.sound, '\t');
-    run.lines.push_back(parsed);
-  }
-  return run;
-}
 
 std::vector<std::string> split(const std::string& keys) {
   std::vector<std::string> words;
@@ -105,19 +38,17 @@ class Keys : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     // ctest names the driver; a test binary run by hand without it skips these.
-    driver_ = std::getenv("TOVALIN_KEYS");
-    if (!driver_) GTEST_SKIP() << "TOVALIN_KEYS does not name the key driver";
-    ASSERT_EQ(access(driver_, X_OK), 0) << driver_;
-    ASSERT_FALSE(folder_.path.empty());
+    const char* driver = std::getenv("TOVALIN_KEYS");
+    if (!driver) GTEST_SKIP() << "TOVALIN_KEYS does not name the key driver";
+    ASSERT_EQ(access(driver, X_OK), 0) << driver;
   }
-  const char* driver_ = nullptr;
   MacroFolder folder_;
 };
 
 TEST_P(Keys, ShowWhatTheMacroHeadersPromise) {
   const Case& c = GetParam();
   const auto keys = split(c.keys);
-  const Driven run = drive(driver_, folder_.path, keys);
+  const test_support::DriverRun run = test_support::run_key_driver(folder_.path(), "tovalin4", keys);
   ASSERT_EQ(run.status, 0);
   ASSERT_EQ(run.lines.size(), keys.size() + 1);
   for (size_t i = 1; i + 1 < run.lines.size(); ++i)

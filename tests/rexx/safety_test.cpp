@@ -18,6 +18,7 @@
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/thread_setup.h"
 #include "tests/rexx/support.h"
+#include "tests/support/work_folder.h"
 
 using namespace os2;
 using rexx_test::run;
@@ -25,21 +26,17 @@ using rexx_test::run;
 namespace {
 
 TEST(Safety, AnUnknownFunctionIsError43AndStartsNoProgram) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tovalin-rexx-path-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const test_support::WorkFolder dir("tovalin-rexx-path", test_support::WorkFolder::Place::aside);
   const auto marker = dir / "ran";
-  const auto program = dir / "tovalinprobe";
-  std::ofstream(program) << "#!/bin/sh\n: > '" << marker.string() << "'\n";
-  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  dir.write_program("tovalinprobe", "#!/bin/sh\n: > '" + marker.string() + "'\n");
   const std::string old_path = std::getenv("PATH");
-  setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+  setenv("PATH", (dir.path().string() + ":" + old_path).c_str(), 1);
   ::testing::internal::CaptureStderr();
   const auto got = run("return tovalinprobe()");
   ::testing::internal::GetCapturedStderr();
   setenv("PATH", old_path.c_str(), 1);
   EXPECT_EQ(got.rc, -43);
   EXPECT_FALSE(std::filesystem::exists(marker));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Safety, TheOptionGoesLastAndKeepsTheUsersOwn) {

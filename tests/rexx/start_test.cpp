@@ -10,6 +10,7 @@
 
 #include "platform/rexx/rexx.h"
 #include "tests/rexx/support.h"
+#include "tests/support/work_folder.h"
 
 using namespace os2;
 using rexx_test::no_value;
@@ -95,16 +96,6 @@ TEST(RexxStart, NoClauseAndNoResultArea) {
 // The calculators keep their programs in the current directory.
 class ByFileName : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovalin-rexx-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   static Outcome run_file(const char* name, const std::string& contents) {
     std::ofstream(name, std::ios::binary) << contents;
     char buffer[32];
@@ -117,7 +108,7 @@ class ByFileName : public ::testing::Test {
     if (!out.has_value) out.return_code = 0;
     return out;
   }
-  std::filesystem::path dir_, old_;
+  test_support::WorkFolder folder_{"tovalin-rexx"};
 };
 
 TEST_F(ByFileName, ABareNameIsFoundInTheCurrentDirectory) {

@@ -17,8 +17,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,17 +27,16 @@
 #include "macro/programs.h"
 #include "macro/runner.h"
 #include "macro/state.h"
-#include "platform/dos/dos.h"
-#include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/controls.h"
 #include "tests/stress/fixtures.h"
+#include "tests/support/program.h"
+#include "tests/support/work_folder.h"
 
 namespace {
 
 using namespace os2;
-namespace fs = std::filesystem;
 
 using resources::controls::display_id;
 
@@ -51,26 +48,11 @@ unsigned long setting(const char* name, unsigned long fallback) {
 }
 
 // A folder holding the program's files, current while it lives.
-class Folder {
+class Folder : public test_support::WorkFolder {
  public:
-  explicit Folder(const stress::Files& files) : previous_(fs::current_path()) {
-    std::string name = (fs::temp_directory_path() / "tovalin-stress-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-    path_ = name;
-    for (const auto& [file, text] : files) std::ofstream(path_ / file, std::ios::binary) << text;
-    fs::current_path(path_);
+  explicit Folder(const stress::Files& files) : WorkFolder("tovalin-stress") {
+    for (const auto& [file, text] : files) write(file, text);
   }
-  ~Folder() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
- private:
-  fs::path previous_;
-  fs::path path_;
 };
 
 // Watches every run of the macro runner: the request must be the same when
@@ -195,14 +177,9 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
     watch.changed = 0;
     program.before_initialize = watched_before_initialize;
   }
-  pm::use_backend(pm::make_headless_backend());
-  shell::Session session;
-  std::string error;
-  ASSERT_TRUE(shell::start_program(program, session, error)) << error;
-  const HWND client = WinWindowFromID(session.frame, FID_CLIENT);
-  const HWND display = WinWindowFromID(client, display_id);
-  pm::run_until_idle(session.hab);
-  const std::vector<HWND> keys = controls_of(client);
+  test_support::RunningProgram running(program);
+  ASSERT_TRUE(running.started());
+  const std::vector<HWND> keys = controls_of(running.client());
   ASSERT_GT(keys.size(), 10u);
 
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
@@ -216,10 +193,10 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
       const int burst = chance(15) ? 2 + static_cast<int>(random() % 4) : 1;
       for (int b = 0; b < burst; ++b, ++clicks)
         pm::click(any_key(), c.variant != nullptr && chance(2) ? 2 : 1);
-      pm::run_until_idle(session.hab);
+      running.settle();
       const std::string where = std::string(c.name) + " sequence " + std::to_string(sequence) + " key " +
                                 std::to_string(k) + " (seed " + std::to_string(seed) + ")";
-      const std::string shown = pm::text(display);
+      const std::string shown = running.display();
       if (c.variant != nullptr) {
         check_macro_state(shown, where);
       } else {
@@ -229,11 +206,8 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
     }
   }
 
-  pm::input_close(session.frame);
-  for (int rounds = 0; rounds < 1000 && pm::run_until_idle(session.hab); ++rounds) {
-  }
-  shell::end_program(program, session);
-  while (!dos::threads_quiet()) dos::wait_for_thread_change(100);
+  EXPECT_TRUE(running.close());
+  test_support::wait_until_quiet();
   rexxio::use_stream_console(nullptr, nullptr);
   std::fclose(quiet_out);
   std::fclose(quiet_in);
