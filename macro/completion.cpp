@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "macro/busy_pointer.h"
 #include "macro/dispatch.h"
 #include "macro/edit.h"
 #include "macro/halt.h"
@@ -21,6 +22,7 @@ namespace {
 // before the held keys that may run it.
 void run_over(HWND calculator) {
   state.run_pending = false;
+  show_busy_pointer();
   reload_edited_macros();
   describe_macro_keys(calculator);
   run_held_keys(calculator);

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "macro/busy_pointer.h"
 #include "macro/editor_command.h"
 #include "macro/layout.h"
 #include "macro/macro_table.h"
@@ -78,6 +79,7 @@ void start_edit(const KeySpec& key) {
     say(std::string("cannot start an edit of ") + macro_names[key.macro]);
     alarm();
   }
+  show_busy_pointer();
 }
 
 // A right click: refused during an edit; nothing on a key without a macro.
@@ -110,6 +112,7 @@ MRESULT BUTTON(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
 
 void edit_done() {
   state.busy = 0;
+  show_busy_pointer();
   reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
   if (editor_failed) alarm();
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "macro/busy_pointer.h"
 #include "macro/macro_table.h"
 #include "macro/state.h"
 #include "macro/variant.h"
@@ -86,6 +87,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   request.completion = completion;
   request.frame = shell::frame_window();
   state.run_pending = true;
+  show_busy_pointer();
   if (runner_tid == 0) {
     // No runner: the run fails at once rather than leaving the keys held
     // back behind a run that never comes.

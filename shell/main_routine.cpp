@@ -6,8 +6,10 @@
 //
 // Unlike the routine it is modelled on, a keypad that cannot be built is
 // reported in one line and ends the program with a failure status: a message
-// loop without a window could never be left.
+// loop without a window could never be left; and the frame's title is the
+// program's name rather than empty.
 #include <cstdio>
+#include <string>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/keypad.h"
@@ -53,6 +55,9 @@ bool start_program(const Program& program, Session& session, std::string& error)
     return false;
   }
   the_frame = session.frame;
+  // The template's frame text is empty; window managers and task bars name
+  // a window by its title, so the keypad's is the program's name.
+  WinSetWindowText(session.frame, std::string(program.name).c_str());
   WinSetAccelTable(session.hab, WinLoadAccelTable(session.hab, 0, keyboard_table), session.frame);
   pm::set_paste_keys(session.frame, WinLoadAccelTable(session.hab, 0, paste_keys_table));
   HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_pointer);

@@ -65,6 +65,8 @@ class Backend {
   virtual void set_pressed(os2::HWND, bool) {}
   virtual void set_icon(os2::HWND, const os2::IconImage&) {}
   virtual void set_focus(os2::HWND) {}
+  // A frame's pointer: the desktop's busy pointer, or the usual one.
+  virtual void set_busy_pointer(os2::HWND /*frame*/, bool /*busy*/) {}
   // A text view (textview.h): the oldest `count` lines go; `line` comes last
   // and is brought into view.
   virtual void drop_lines(os2::HWND, std::size_t /*count*/) {}
@@ -104,6 +106,10 @@ void input_char(os2::HWND hwnd, os2::USHORT flags, os2::USHORT character, os2::U
 // A key typed in `frame` with no native control taking it: WM_CHAR to the
 // window with the focus when that is in the frame, else to the frame.
 void input_key(os2::HWND frame, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key);
+// The window manager gave the keyboard to `frame` (active) or took it away:
+// WM_ACTIVATE to the frame, which gives the focus back to the window in it
+// that had it last.
+void input_activate(os2::HWND frame, bool active);
 // The clipboard's text that request_paste asked for on behalf of `frame`.
 void input_paste(os2::HWND frame, std::string_view text);
 

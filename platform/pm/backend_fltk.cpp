@@ -26,6 +26,7 @@
 #include "platform/pm/fltk_look.h"
 #include "platform/pm/fltk_textview.h"
 #include "platform/pm/fltk_x11.h"
+#include "platform/pm/ui_scale.h"
 
 namespace pm {
 
@@ -79,6 +80,7 @@ class FltkBackend final : public Backend {
   void set_pressed(os2::HWND hwnd, bool pressed) override;
   void set_icon(os2::HWND hwnd, const os2::IconImage& icon) override;
   void set_focus(os2::HWND hwnd) override;
+  void set_busy_pointer(os2::HWND frame, bool busy) override;
   void drop_lines(os2::HWND hwnd, std::size_t count) override;
   void append_line(os2::HWND hwnd, std::string_view line) override;
   void alarm() override;
@@ -95,6 +97,7 @@ class FltkBackend final : public Backend {
   void create_child(const WidgetInfo& info);
   Fl_Widget* make_child(const WidgetInfo& info, int x, int y, Mirror*& mirror);
   void list_geometry(os2::HWND frame) const;
+  void choose_scale() const;
 
   bool open_ = false;
   std::string program_name_;
@@ -109,10 +112,23 @@ bool FltkBackend::open(std::string_view program_name, std::string& error) {
   if (open_) return true;
   if (!fltk::open_display(error)) return false;
   program_name_ = program_name;
+  choose_scale();
   static const bool locked = (Fl::lock(), true);  // once: makes Fl::awake work from other threads
   (void)locked;
   open_ = true;
   return true;
+}
+
+// Once, from the display's settings and TOVALIN_SCALE; every size follows.
+void FltkBackend::choose_scale() const {
+  ScaleSources sources;
+  if (const char* text = std::getenv("TOVALIN_SCALE")) sources.override_text = text;
+  const std::optional<std::string> xft_dpi = fltk::x_resource("Xft.dpi", "Xft.Dpi");
+  if (xft_dpi) sources.xft_dpi = *xft_dpi;
+  sources.screen_dpi = fltk::screen_dpi();
+  const UiScale scale = choose_ui_scale(sources);
+  if (!scale.warning.empty()) std::fprintf(stderr, "%s: %s\n", program_name_.c_str(), scale.warning.c_str());
+  fltk::set_ui_scale(scale.factor);
 }
 
 // Windows the core left behind go now rather than at exit.
@@ -278,6 +294,7 @@ void FltkBackend::set_icon(os2::HWND hwnd, const os2::IconImage& icon) {
 // left alone by Fl::focus; a client holds the focus itself.
 void FltkBackend::set_focus(os2::HWND hwnd) {
   const Record* r = find(hwnd);
+  if (r != nullptr && Fl::focus() == r->widget()) return;  // a click put it there already
   if (r == nullptr) {
     Fl::focus(nullptr);
   } else if (r->kind == WidgetKind::entry_field) {
@@ -285,6 +302,11 @@ void FltkBackend::set_focus(os2::HWND hwnd) {
   } else {
     Fl::focus(r->widget());
   }
+}
+
+void FltkBackend::set_busy_pointer(os2::HWND frame, bool busy) {
+  const Record* r = find(frame);
+  if (r && r->kind == WidgetKind::frame) static_cast<fltk::Frame*>(r->widget())->set_busy_pointer(busy);
 }
 
 fltk::TextView* text_view_of(const Record* r) {

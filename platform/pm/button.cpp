@@ -66,7 +66,11 @@ MRESULT button_wm_button1down(HWND hwnd) {
   if (w == nullptr || (w->style & WS_DISABLED)) return MRFROMLONG(TRUE);
   set_pressed(*w, true);
   core().capture = hwnd;
-  if (!(w->style & BS_NOPOINTERFOCUS)) WinSetFocus(HWND_DESKTOP, hwnd);
+  if (w->style & BS_NOPOINTERFOCUS) {
+    pointer_focus_to_parent(hwnd);
+  } else {
+    WinSetFocus(HWND_DESKTOP, hwnd);
+  }
   return MRFROMLONG(TRUE);
 }
 

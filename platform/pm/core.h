@@ -72,6 +72,10 @@ struct Window {
   // of keys that pasted characters name; both go with the frame.
   os2::HACCEL accelerators = 0;
   os2::HACCEL paste_keys = 0;
+  // A frame's focus window while the focus is elsewhere (frame_focus.cpp).
+  os2::HWND focus_save = 0;
+  // A frame's pointer (frame_pointer.cpp): the busy one is shown.
+  bool busy_pointer = false;
   bool destroying = false;
 };
 
@@ -183,6 +187,22 @@ void apply_help(os2::HWND hwnd);
 void drop_accelerator_tables(Window& frame);
 // The top-level window that `hwnd` is in (itself for one); 0 if none.
 os2::HWND frame_of(os2::HWND hwnd);
+
+// The keyboard focus of frames (frame_focus.cpp): WinSetFocus tells it
+// where the focus goes before it moves; a frame handles WM_ACTIVATE and a
+// window's default handling of button 1 through it; a key typed in a frame
+// is queued for the frame and goes to the focus window of its turn.
+void focus_moving(os2::HWND from, os2::HWND to);
+os2::MRESULT frame_wm_activate(os2::HWND frame, os2::MPARAM mp1);
+void click_focus(os2::HWND hwnd);
+void pointer_focus_to_parent(os2::HWND button);
+inline constexpr os2::ULONG typed_key_message = 0x0fff;  // never reaches a window
+os2::QMSG routed_input(const os2::QMSG& msg);
+
+// The frame's busy pointer after its delay (frame_pointer.cpp): the timer
+// id it uses on the frame, and its WM_TIMER.
+inline constexpr os2::ULONG busy_pointer_timer = 0xfff1;
+void busy_pointer_due(os2::HWND frame);
 
 // Mapping of colour indexes to RGB (colors.cpp).
 std::optional<Rgb> color_from_index(os2::LONG index);

@@ -37,7 +37,7 @@ Button::Button(os2::HWND hwnd, Type type, int x, int y, int w, int h, std::strin
   // A click must not take the keyboard focus away from where the core put it.
   clear_visible_focus();
   labelfont(ui_font);
-  labelsize(ui_font_size);
+  labelsize(ui_font_size());
 }
 
 int Button::handle(int event) {
@@ -90,7 +90,7 @@ void Button::draw_push() {
 
 void Button::draw_check() {
   draw_box(FL_FLAT_BOX, color());
-  fl_font(ui_font, ui_font_size);
+  fl_font(ui_font, ui_font_size());
   const int side = std::max(6, std::min(h() - 4, fl_height() - 2));
   const int bx = x() + 2;
   const int by = y() + (h() - side) / 2;
@@ -108,7 +108,7 @@ void Button::draw_check() {
 
 // Labels are drawn as plain text: '@' and '&' mean nothing special here.
 void Button::draw_text(int x, int y, int w, int h, Fl_Align align) {
-  fl_font(ui_font, ui_font_size);
+  fl_font(ui_font, ui_font_size());
   fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
   fl_push_clip(x, y, w, h);
   fl_draw(text_.c_str(), x, y, w, h, align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);

@@ -13,7 +13,7 @@ namespace pm::fltk {
 
 class Client final : public Fl_Group, public Mirror {
  public:
-  Client(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Group(x, y, w, h) {
+  Client(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Group(x, y, w, h), hwnd_(info.hwnd) {
     end();
     box(FL_FLAT_BOX);
     color(color_or(info.background, FL_BACKGROUND_COLOR));
@@ -21,10 +21,16 @@ class Client final : public Fl_Group, public Mirror {
 
   int handle(int event) override {
     if (Fl_Group::handle(event)) return 1;
-    if (event != FL_PUSH) return 0;
+    if (event != FL_PUSH || Fl::event_button() != FL_LEFT_MOUSE) return 0;
+    // At once here, so that the keys typed next find it; the core's focus
+    // follows from the click, before those keys are handled.
     Fl::focus(this);
+    pm::input_button(hwnd_, os2::WM_BUTTON1DOWN, Fl::event_x() - x(), h() - 1 - (Fl::event_y() - y()));
     return 1;
   }
+
+ private:
+  os2::HWND hwnd_;
 };
 
 }  // namespace pm::fltk

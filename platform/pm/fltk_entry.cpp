@@ -52,12 +52,12 @@ Entry::Entry(const WidgetInfo& info, int x, int y, int w, int h)
     : Fl_Input(x, y, w, h),
       hwnd_(info.hwnd),
       right_aligned_((info.style & os2::ES_RIGHT) != 0),
-      margin_((info.style & os2::ES_MARGIN) ? 4 : 1),
+      margin_(ui_pixels((info.style & os2::ES_MARGIN) ? 4 : 1)),
       enabled_color_(FL_BACKGROUND2_COLOR),
       disabled_color_(color_or(info.disabled_background, FL_BACKGROUND_COLOR)) {
   when(FL_WHEN_NEVER);
   textfont(ui_font);
-  textsize(ui_font_size);
+  textsize(ui_font_size());
   textcolor(color_or(info.foreground, FL_FOREGROUND_COLOR));
   enabled_color_ = color_or(info.background, FL_BACKGROUND2_COLOR);
   readonly((info.style & os2::ES_READONLY) != 0);
@@ -119,7 +119,10 @@ int Entry::on_key() {
   return Fl_Input::handle(FL_KEYBOARD);
 }
 
+// A press with button 1 also tells the core, whose focus follows the click.
 int Entry::on_mouse(int event) {
+  if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE)
+    pm::input_button(hwnd_, os2::WM_BUTTON1DOWN, Fl::event_x() - x(), h() - 1 - (Fl::event_y() - y()));
   const ShiftedArea shifted(*this, right_shift());
   return Fl_Input::handle(event);
 }

@@ -40,6 +40,15 @@ Frame::Frame(const WidgetInfo& info, int left, int top, std::string_view program
 int Frame::handle(int event) {
   switch (event) {
     case FL_KEYBOARD: return on_key() ? 1 : Fl_Double_Window::handle(event);
+    // The window got the keyboard and nothing in it holds it: the core says
+    // which window of the frame takes it (not FLTK's first input field).
+    case FL_FOCUS: pm::input_activate(hwnd_, true); return 1;
+    case FL_UNFOCUS:
+      if (!contains(Fl::focus())) pm::input_activate(hwnd_, false);
+      return Fl_Double_Window::handle(event);
+    case FL_ENTER:
+    case FL_MOVE:
+    case FL_LEAVE: return keep_busy_pointer(Fl_Double_Window::handle(event));
     case FL_PASTE:
       pm::input_paste(hwnd_, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
       return 1;
@@ -56,6 +65,19 @@ int Frame::on_key() {
   if (!key) return 0;
   pm::input_key(hwnd_, key->flags, key->character, key->virtual_key);
   return 1;
+}
+
+// The input field shows its text cursor on entering and the arrow on
+// leaving: while the frame is busy the watch stays.
+int Frame::keep_busy_pointer(int handled) {
+  if (busy_) cursor(FL_CURSOR_WAIT);
+  return handled;
+}
+
+void Frame::set_busy_pointer(bool busy) {
+  busy_ = busy;
+  cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+  Fl::flush();
 }
 
 void Frame::mirror_text(std::string_view text) { copy_label(title_of(text).c_str()); }

@@ -6,6 +6,8 @@
 // widget in it took reach the core (pm::input_key), unless an input field
 // has the focus: what the user types there is the field's. The clipboard's
 // text it asked for on the core's behalf goes to the core (pm::input_paste).
+// When it gets the keyboard or loses it, it tells the core
+// (pm::input_activate), which decides where in it the focus goes.
 #pragma once
 
 #include <FL/Fl_Double_Window.H>
@@ -25,15 +27,19 @@ class Frame final : public Fl_Double_Window, public Mirror {
   int handle(int event) override;
   void mirror_text(std::string_view text) override;
   void set_icon(const os2::IconImage& icon);
+  // The desktop's busy pointer over the whole window, or the usual one.
+  void set_busy_pointer(bool busy);
   // Shows the window and then tells the window manager its decorations.
   void show_decorated();
 
  private:
   static void on_close(Fl_Widget* widget, void* frame);
   int on_key();
+  int keep_busy_pointer(int handled);
 
   os2::HWND hwnd_;
   os2::ULONG frame_flags_;
+  bool busy_ = false;
 };
 
 }  // namespace pm::fltk

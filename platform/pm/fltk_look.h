@@ -15,7 +15,12 @@
 namespace pm::fltk {
 
 inline constexpr Fl_Font ui_font = FL_HELVETICA;
-inline constexpr Fl_Fontsize ui_font_size = 14;
+
+// The scale the display asks for (ui_scale.h), set once when it is opened;
+// the font size and the few fixed pixel sizes follow it.
+void set_ui_scale(double factor);
+Fl_Fontsize ui_font_size();
+int ui_pixels(int pixels_at_96_dpi);
 
 // Average character width across a representative text, and the line height,
 // of ui_font: the dialog units of every template are based on these.

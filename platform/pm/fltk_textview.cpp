@@ -9,7 +9,7 @@ namespace pm::fltk {
 TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {
   buffer(&text_buffer);
   textfont(FL_COURIER);
-  textsize(ui_font_size - 1);
+  textsize(ui_font_size() - 1);
   color(color_or(info.background, FL_BACKGROUND2_COLOR));
   textcolor(color_or(info.foreground, FL_FOREGROUND_COLOR));
   // Long lines wrap at the edge, as in a terminal, so nothing is ever

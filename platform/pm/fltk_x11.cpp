@@ -4,6 +4,7 @@
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xresource.h>
 
 #include <array>
 #include <cstdlib>
@@ -59,6 +60,27 @@ bool open_display(std::string& error) {
 }
 
 int desktop_height() { return DisplayHeight(fl_display, fl_screen); }
+
+std::optional<std::string> x_resource(const char* name, const char* resource_class) {
+  const char* resources = XResourceManagerString(fl_display);
+  if (resources == nullptr) return std::nullopt;
+  XrmInitialize();
+  const XrmDatabase database = XrmGetStringDatabase(resources);
+  if (database == nullptr) return std::nullopt;
+  char* type = nullptr;
+  XrmValue value{};
+  std::optional<std::string> found;
+  if (XrmGetResource(database, name, resource_class, &type, &value) && value.addr != nullptr)
+    found = std::string(value.addr, value.size > 0 ? value.size - 1 : 0);
+  XrmDestroyDatabase(database);
+  return found;
+}
+
+std::optional<double> screen_dpi() {
+  const int millimetres = DisplayWidthMM(fl_display, fl_screen);
+  if (millimetres <= 0) return std::nullopt;
+  return DisplayWidth(fl_display, fl_screen) * 25.4 / millimetres;
+}
 
 unsigned long x_window_id(const Fl_Window& window) { return fl_xid(&window); }
 

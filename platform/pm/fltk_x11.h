@@ -1,10 +1,11 @@
 // The few things the FLTK backend says to the X server itself, because FLTK
 // has no call for them: connecting without letting FLTK end the process when
 // there is no display, the height of the desktop (for its y-up coordinates),
-// and the window manager hints that keep a frame's decorations as its frame
-// creation flags ask.
+// the resolution settings the keypad scales with, and the window manager
+// hints that keep a frame's decorations as its frame creation flags ask.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/pm/pm.h"
@@ -16,6 +17,12 @@ namespace pm::fltk {
 // Connects FLTK to $DISPLAY. On failure returns false with one line in `error`.
 bool open_display(std::string& error);
 int desktop_height();
+// The display's X resource (as xrdb sets it) by name and class, such as
+// "Xft.dpi" and "Xft.Dpi"; nullopt when it is not set.
+std::optional<std::string> x_resource(const char* name, const char* resource_class);
+// The screen's resolution from its size in millimetres; nullopt when the
+// server gives no size.
+std::optional<double> screen_dpi();
 // The X window of a shown window; 0 before it is shown.
 unsigned long x_window_id(const Fl_Window& window);
 // Title bar, system menu, minimise and maximise buttons and border as the

@@ -2,7 +2,8 @@
 // manager draws its decorations from the frame creation flags; the frame
 // itself passes on to its client what the client handles: WM_CLOSE, commands,
 // control notifications and the program's own messages (WM_USER and up),
-// which worker threads post to the frame.
+// which worker threads post to the frame. Activation restores the focus the
+// frame kept (frame_focus.cpp); its pointer's timer is its own.
 #include "platform/pm/core.h"
 
 namespace pm::detail {
@@ -31,12 +32,20 @@ MRESULT frame_wm_seticon(HWND frame, MPARAM mp1) {
   return MRFROMLONG(TRUE);
 }
 
+MRESULT frame_wm_timer(HWND frame, MPARAM mp1, MPARAM mp2) {
+  if (SHORT1FROMMP(mp1) != busy_pointer_timer) return WinDefWindowProc(frame, WM_TIMER, mp1, mp2);
+  busy_pointer_due(frame);
+  return nullptr;
+}
+
 MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_COMMAND: return to_client(hwnd, msg, mp1, mp2);
     case WM_CLOSE: return frame_wm_close(hwnd, mp1, mp2);
     case WM_CONTROL: return to_client(hwnd, msg, mp1, mp2);
     case WM_SETICON: return frame_wm_seticon(hwnd, mp1);
+    case WM_ACTIVATE: return frame_wm_activate(hwnd, mp1);
+    case WM_TIMER: return frame_wm_timer(hwnd, mp1, mp2);
     default:
       return msg >= WM_USER ? to_client(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

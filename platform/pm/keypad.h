@@ -5,6 +5,7 @@
 // Main thread only, like every window call.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ namespace pm {
 // character it does not name is refused with the alarm. Ctrl+C (or
 // Ctrl+Insert) there copies the text of the frame's first entry field.
 bool set_paste_keys(os2::HWND frame, os2::HACCEL keys);
+
+// The pointer over the frame's windows: the desktop's busy pointer (the
+// watch) while `busy`, else the usual one. With a delay the busy pointer
+// shows only once that time has gone without a call that ends it.
+bool set_busy_pointer(os2::HWND frame, bool busy, std::chrono::milliseconds delay = {});
+bool busy_pointer(os2::HWND frame);
 
 bool set_tooltip(os2::HWND hwnd, std::string_view text);
 std::string tooltip(os2::HWND hwnd);

@@ -29,8 +29,9 @@ bool take(os2::QMSG* out, os2::HWND filter, os2::ULONG first, os2::ULONG last, b
   Core& c = core();
   std::lock_guard guard(c.lock);
   for (auto it = c.queue.begin(); it != c.queue.end(); ++it) {
-    if (!matches(*it, filter, first, last)) continue;
-    if (out) *out = *it;
+    const os2::QMSG m = routed_input(*it);
+    if (!matches(m, filter, first, last)) continue;
+    if (out) *out = m;
     if (remove) c.queue.erase(it);
     return true;
   }
@@ -153,6 +154,9 @@ MRESULT WinDispatchMsg(HAB, const QMSG* msg) {
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
   dos::park_if_suspended();
   switch (msg) {
+    case WM_BUTTON1DOWN:
+      if (on_main_thread()) click_focus(hwnd);
+      return nullptr;
     case WM_CLOSE:
       if (!WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr)) WinPostMsg(0, WM_QUIT, nullptr, nullptr);
       return nullptr;

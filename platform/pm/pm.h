@@ -57,6 +57,7 @@ inline ULONG LONGFROMMR(MRESULT mr) { return static_cast<ULONG>(reinterpret_cast
 inline constexpr ULONG WM_NULL = 0x0000;
 inline constexpr ULONG WM_CREATE = 0x0001;
 inline constexpr ULONG WM_DESTROY = 0x0002;
+inline constexpr ULONG WM_ACTIVATE = 0x000d;
 inline constexpr ULONG WM_SETFOCUS = 0x000f;
 inline constexpr ULONG WM_COMMAND = 0x0020;
 inline constexpr ULONG WM_PAINT = 0x0023;

@@ -196,7 +196,8 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc) {
 }
 
 // The window losing the focus hears first (mp1: the one gaining it, mp2:
-// FALSE), then the one gaining it (mp1: the one losing it, mp2: TRUE).
+// FALSE), then the one gaining it (mp1: the one losing it, mp2: TRUE). A
+// frame the focus leaves keeps the window that had it (frame_focus.cpp).
 BOOL WinSetFocus(HWND, HWND hwnd) {
   dos::park_if_suspended();
   if (!on_main_thread()) return FALSE;
@@ -204,6 +205,7 @@ BOOL WinSetFocus(HWND, HWND hwnd) {
   if (hwnd != 0 && find(hwnd) == nullptr) return FALSE;
   const HWND old = c.focus;
   if (old == hwnd) return TRUE;
+  focus_moving(old, hwnd);
   c.focus = hwnd;
   if (find(old)) WinSendMsg(old, WM_SETFOCUS, reinterpret_cast<MPARAM>(hwnd), MPFROMLONG(FALSE));
   if (find(hwnd)) WinSendMsg(hwnd, WM_SETFOCUS, reinterpret_cast<MPARAM>(old), MPFROMLONG(TRUE));

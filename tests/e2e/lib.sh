@@ -11,6 +11,7 @@ e2e_build=$(cd "${1:?usage: $0 BUILD-DIR}" && pwd)
 e2e_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 e2e_tmp=$(mktemp -d)
 e2e_pid=
+e2e_wm_pid=
 e2e_window=
 # For a sanitizer build: the leaks of the libraries under FLTK are not ours.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$e2e_root/tests/lsan.supp}
@@ -20,6 +21,10 @@ e2e_cleanup() {
   if [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; then
     kill "$e2e_pid" 2>/dev/null || true
     wait "$e2e_pid" 2>/dev/null || true
+  fi
+  if [ -n "$e2e_wm_pid" ]; then
+    kill "$e2e_wm_pid" 2>/dev/null || true
+    wait "$e2e_wm_pid" 2>/dev/null || true
   fi
   rm -rf "$e2e_tmp"
 }
@@ -194,4 +199,37 @@ e2e_screenshot() {
 # given) as xprop prints it, without the name.
 e2e_property() {
   xprop -id "${2:-$e2e_window}" -notype "$1" | sed 's/^[^=:]*[=:] *//'
+}
+
+# e2e_start_wm: runs openbox on the test's display and waits until it
+# manages windows (it names itself on the root window once it does). For the
+# tests about what a window manager does: focus, titles, activation. Xvfb
+# starts afresh whenever its last client leaves, and a client connecting
+# just then is turned away: openbox may need a second start.
+e2e_start_wm() {
+  command -v openbox >/dev/null || e2e_fail "no openbox (./dev installs it)"
+  wm_running() {
+    local check
+    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+    [[ $check == *"window id"* ]] && xprop -id "${check##* }" -notype _NET_WM_NAME 2>/dev/null | grep -q Openbox
+  }
+  wm_settled() { wm_running || ! kill -0 "$e2e_wm_pid" 2>/dev/null; }
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$e2e_tmp/openbox.log" 2>&1 &
+    e2e_wm_pid=$!
+    e2e_until wm_settled || break
+    wm_running && return 0
+    wait "$e2e_wm_pid" 2>/dev/null || true
+  done
+  e2e_fail "openbox did not start: $(cat "$e2e_tmp/openbox.log")"
+}
+
+# e2e_activate WINDOW: asks the window manager to activate the window (as
+# Alt+Tab or a click on it would) and waits until it is the active one.
+e2e_activate() {
+  local window=$1
+  is_active() { [ "$(e2e_xdotool getactivewindow)" = "$window" ]; }
+  e2e_xdotool windowactivate "$window" || true
+  e2e_until is_active || e2e_fail "window $window was not activated"
 }

@@ -225,6 +225,26 @@ TEST_F(FltkBackend, ClickingAKeyLeavesTheKeyboardFocusWhereItWas) {
   EXPECT_NE(Fl::focus(), w);
 }
 
+// The window manager takes the keyboard away and gives it back, as X focus
+// events reach FLTK: the core says where it goes, not FLTK's first field.
+TEST_F(FltkBackend, TheKeyboardComesBackWhereTheCoreHadIt) {
+  WinSetFocus(HWND_DESKTOP, client);
+  Fl_Widget* keypad = nullptr;
+  for (Fl_Widget* w : widgets(window))
+    if (dynamic_cast<pm::fltk::Client*>(w)) keypad = w;
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_EQ(Fl::focus(), keypad);
+  Fl::handle(FL_UNFOCUS, window);
+  EXPECT_EQ(Fl::focus(), nullptr);
+  Fl::handle(FL_FOCUS, window);
+  const std::vector<QMSG> got = posted();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().msg, static_cast<ULONG>(WM_ACTIVATE));
+  for (const QMSG& m : got) WinDispatchMsg(hab, &m);
+  EXPECT_EQ(Fl::focus(), keypad);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+}
+
 // Where the text stands, from the darkest pixels drawn in the field.
 struct InkSpan {
   int first = -1, last = -1;  // columns relative to the field; -1: no ink
@@ -307,11 +327,14 @@ TEST_F(FltkBackend, EnterInAnEntryFieldReachesTheCoreAsACharacter) {
   mouse(FL_PUSH, FL_LEFT_MOUSE, left->x() + 3, left->y() + 3);
   mouse(FL_RELEASE, FL_LEFT_MOUSE, left->x() + 3, left->y() + 3);
   key(FL_Enter, "\r");
+  // The click is the core's too: its focus follows it into the field.
   const std::vector<QMSG> got = posted();
-  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].hwnd, WinWindowFromID(client, id_left));
-  EXPECT_EQ(got[0].msg, static_cast<ULONG>(WM_CHAR));
-  EXPECT_EQ(SHORT2FROMMP(got[0].mp2), VK_NEWLINE);
+  EXPECT_EQ(got[0].msg, static_cast<ULONG>(WM_BUTTON1DOWN));
+  EXPECT_EQ(got[1].hwnd, WinWindowFromID(client, id_left));
+  EXPECT_EQ(got[1].msg, static_cast<ULONG>(WM_CHAR));
+  EXPECT_EQ(SHORT2FROMMP(got[1].mp2), VK_NEWLINE);
   EXPECT_EQ(text_of(id_left), "12");  // Enter typed nothing
 }
 

@@ -45,6 +45,7 @@ std::string message_name(ULONG msg) {
       {WM_NULL, "WM_NULL"},
       {WM_CREATE, "WM_CREATE"},
       {WM_DESTROY, "WM_DESTROY"},
+      {WM_ACTIVATE, "WM_ACTIVATE"},
       {WM_SETFOCUS, "WM_SETFOCUS"},
       {WM_COMMAND, "WM_COMMAND"},
       {WM_PAINT, "WM_PAINT"},

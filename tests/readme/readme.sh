@@ -67,9 +67,6 @@ TABLE
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/data XDG_STATE_HOME=$tmp/state tmp
 mkdir -p "$HOME"
 
-# openbox, once it has taken the screen.
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
 until_true() {  # SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds
   local deadline=$((SECONDS + $1))
   shift
@@ -78,8 +75,20 @@ until_true() {  # SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeed
     sleep 0.1
   done
 }
+# openbox, once it has taken the screen. Xvfb starts afresh whenever its
+# last client leaves, and turns away a client that connects just then: an
+# openbox that was turned away is started again.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-until_true 20 wm_running || { printf 'README test: openbox did not start\n' >&2; exit 1; }
+wm_settled() { wm_running || ! kill -0 "$wm" 2>/dev/null; }
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  wm=$!
+  until_true 20 wm_settled || break
+  wm_running && break
+  wait "$wm" 2>/dev/null || true
+  wm=
+done
+wm_running || { printf 'README test: openbox did not start: %s\n' "$(cat "$tmp/openbox.log")" >&2; exit 1; }
 
 # run_window PROGRAM COMMAND: as the user would, until the window shows.
 run_window() {
