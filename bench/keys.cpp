@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "platform/pm/pm.h"
 #include "resources/controls.h"
 #include "shell/program.h"
+#include "shell/state_folder.h"
 
 namespace {
 
@@ -258,6 +262,38 @@ class Collector : public benchmark::ConsoleReporter {
 
 void print(const char* name, double value) { std::printf("%s: %.2f\n", name, value); }
 
+// How long a stored register takes to reach the state file (the promise is
+// within a second): the longest of 20 stores of a new number in register 50,
+// from the end of the memory key's run to a file that holds it; -1 if one
+// never arrives.
+double state_on_disk_ms() {
+  std::string error;
+  const auto file = shell::state_file("tovalin4", ".state", error);
+  if (!file) return -1;
+  using Clock = std::chrono::steady_clock;
+  double longest = 0;
+  for (int i = 1; i <= 20; ++i) {
+    keypad->press(269);  // C
+    for (const char c : std::to_string(i)) keypad->press(static_cast<USHORT>(key_0 + (c - '0')));
+    keypad->click(key_ms);
+    keypad->click(key_0 + 5);
+    keypad->click(key_0);
+    keypad->settle();
+    const auto start = Clock::now();
+    const std::string line = "\nregister 50 " + std::to_string(i) + "\n";
+    for (;;) {
+      std::ifstream in(*file, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (text.str().find(line) != std::string::npos) break;
+      if (Clock::now() - start > std::chrono::seconds(10)) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return longest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,6 +340,7 @@ int main(int argc, char** argv) {
     print("rss_growth_per_100k_bare_runs_mb", rss_growth_per_100k_runs_mb());
     print("key_overhead_ratio", bare > 0 ? key / bare : 0);
     print("macro_image_speedup", bare > 0 ? by_name / bare : 0);
+    print("state_on_disk_ms", state_on_disk_ms());
     print("rss_growth_per_100k_keys_mb", rss_growth_per_100k_keys_mb());
   }
   return status;

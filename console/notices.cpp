@@ -17,14 +17,14 @@ bool console_gone(HWND window) { return !WinIsWindow(0, window); }
 void post_run_start() {
   const HWND window = console_state.console_window.load();
   const MPARAM thread = MPFROMLONG(macro::runner_thread_id());
-  while (!WinPostMsg(window, UM_CONSOLE_RUN_START, thread, nullptr))
+  while (!rexxio::post_run_notice(UM_CONSOLE_RUN_START, thread))
     if (console_gone(window)) break;
   DosSleep(0);
 }
 
 void post_run_end() {
   const HWND window = console_state.console_window.load();
-  while (!WinPostMsg(window, UM_CONSOLE_RUN_END, nullptr, nullptr)) {
+  while (!rexxio::post_run_notice(UM_CONSOLE_RUN_END, nullptr)) {
     if (console_gone(window)) break;
     DosSleep(0);
   }

@@ -3,6 +3,7 @@
 #include "console/exits.h"
 #include "console/programs.h"
 #include "console/state.h"
+#include "macro/run_failure.h"
 #include "macro/runner.h"
 #include "macro/variant.h"
 #include "platform/rexxio/rexxio.h"
@@ -39,6 +40,7 @@ void after_queue() {
   HWND window = 0;
   console_state.console_handle = REXXCREATEIOWINDOW(HWND_DESKTOP, &window);
   console_state.console_window.store(window);
+  rexxio::set_trace_listener(macro::note_trace_line);
   RexxRegisterExitExe(init_exit_name, init_exit, nullptr);
 }
 

@@ -2,7 +2,7 @@
 // have no action and no macro; P5 to P8 are subclassed like the other
 // program keys, so a right click on one during an edit is refused alike. H
 // halts the macro that runs and does nothing otherwise.
-#include <cstdio>
+#include <string_view>
 
 #include "console/exits.h"
 #include "console/notices.h"
@@ -11,6 +11,7 @@
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
 #include "macro/layout.h"
+#include "platform/pm/backend.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
 
@@ -44,9 +45,18 @@ constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);
 constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, resources::controls::id_of("Scientific", p6),
                                            trace_switch_id};
 
-// The program's own lines go where the user reads the macros' output.
-void say_in_console(const char* line) {
-  if (!rexxio::say(line)) std::fprintf(stderr, "tovalin6: %s\n", line);
+// The program's own lines go where the user reads the macros' output
+// (macro::tell writes them to standard error as well).
+void say_in_console(const char* line) { rexxio::say(line); }
+
+// Everything on standard error is shown there too: the interpreter's
+// messages, the editor's, and the program's own lines without the prefix
+// the console needs not.
+void stderr_to_console(std::string_view line) {
+  constexpr std::string_view own = "tovalin6: ";
+  if (line.starts_with(pm::geometry_listing)) return;
+  if (line.starts_with(own)) line.remove_prefix(own.size());
+  rexxio::say(line);
 }
 
 }  // namespace
@@ -55,6 +65,7 @@ const macro::Variant tovalin6_variant{
     "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace, say_in_console};
 
 const shell::Program tovalin6_program{"tovalin6",        &resources::tovalin6, macro::CALCULATOR,
-                                      before_initialize, after_queue,          after_loop};
+                                      before_initialize, after_queue,          after_loop,
+                                      stderr_to_console};
 
 }  // namespace console

@@ -40,6 +40,10 @@ void press_operation(USHORT id) {
 }
 
 void calculator_wm_command(HWND calculator, std::span<const Role> keys, USHORT id) {
+  if (id == key::backspace) {
+    if (!take_back_digit()) WinAlarm(HWND_DESKTOP, WA_ERROR);
+    return show_display(calculator);
+  }
   switch (role_of(keys, id)) {
     case Role::none: return;
     case Role::digit: add_digit(id - key::digit_0); break;

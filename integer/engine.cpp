@@ -26,6 +26,13 @@ void add_digit(int digit) {
   state.display[state.entry_length] = '\0';
 }
 
+bool take_back_digit() {
+  if (state.entry_length == 0) return false;
+  state.display[--state.entry_length] = '\0';
+  if (state.entry_length == 0) show_number(state.accumulator);
+  return true;
+}
+
 std::int32_t take_entry() {
   if (state.entry_length == 0) return 0;
   const std::string_view entry{state.display, static_cast<std::size_t>(state.entry_length)};

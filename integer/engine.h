@@ -32,6 +32,7 @@ inline constexpr os2::USHORT clear = id_of("C", p2);
 inline constexpr os2::USHORT program_1 = id_of("P1", p2);  // tovalin2 only
 inline constexpr os2::USHORT program_2 = id_of("P2", p2);
 static_assert(id_of("x", resources::controls::tovalin) == multiply && id_of("C", resources::controls::tovalin) == clear);
+inline constexpr os2::USHORT backspace = resources::controls::backspace_command;  // no control: the keyboard's
 }  // namespace key
 
 inline constexpr int display_size = 20;  // with its terminating zero
@@ -54,6 +55,10 @@ extern State state;
 void clear();
 // Appends a digit to the entry; a ninth digit is ignored.
 void add_digit(int digit);
+// Backspace: takes back the last digit typed; taking back the only one shows
+// the accumulator again, as if no digit had been typed. False (nothing
+// changes) when no digit has been typed.
+bool take_back_digit();
 // The entry as a number (0 when nothing was typed); empties the entry.
 std::int32_t take_entry();
 // The display text becomes `number` in decimal ("%ld", at most 11 characters).

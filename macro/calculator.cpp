@@ -9,6 +9,7 @@
 #include "macro/environment.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
+#include "macro/persistence.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
@@ -23,11 +24,19 @@ namespace {
 
 constexpr PCSZ form_labels[] = {"Scientific", "Engineering"};
 
+// The box names the form in force; its mark is set when the form is engineering.
+void show_form(HWND window) {
+  const HWND box = WinWindowFromID(window, variant().layout->scientific_box);
+  WinSetWindowText(box, form_labels[state.form]);
+  WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state.form), nullptr);
+}
+
 void on_control(HWND window, USHORT id) {
   const KeyLayout& layout = *variant().layout;
   if (id == layout.scientific_box) {
     state.form = state.form ? 0 : 1;
     WinSetWindowText(WinWindowFromID(window, id), form_labels[state.form]);
+    state_changed();
   } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
     variant().toggle_trace(window);
   }
@@ -40,6 +49,8 @@ void on_initdlg(HWND window) {
   clear_registers();
   subclass_keys(window);
   init_state();
+  load_state();
+  show_form(window);
   show_entry(window);
   clear_held_keys();
   start_runner();
@@ -50,6 +61,7 @@ void on_initdlg(HWND window) {
 // near, rather than freed under it.
 void on_close(HWND window) {
   if (state.busy) DosSuspendThread(state.edit_thread);
+  flush_state_now();
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);
     clear_registers();

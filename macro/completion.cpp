@@ -3,14 +3,17 @@
 #include "macro/completion.h"
 
 #include <cstring>
+#include <string>
 
 #include "macro/busy_pointer.h"
 #include "macro/dispatch.h"
 #include "macro/edit.h"
 #include "macro/halt.h"
 #include "macro/key_help.h"
+#include "macro/run_failure.h"
 #include "macro/state.h"
 #include "macro/variant.h"
+#include "platform/pm/keypad.h"
 
 namespace macro {
 
@@ -28,9 +31,18 @@ void run_over(HWND calculator) {
   run_held_keys(calculator);
 }
 
+// The display's tooltip says why it shows "Error" after a failed run, and
+// nothing once it shows anything else.
+void show_why(HWND calculator) {
+  const RunFailure failure = last_failure();
+  const bool error_shown = std::strcmp(state.entry_buffer, error_text) == 0;
+  pm::set_tooltip(WinWindowFromID(calculator, display_id), error_shown ? failure.text() : std::string());
+}
+
 void show_accumulator(HWND calculator) {
   load_entry(state.accumulator);
   show_entry(calculator);
+  show_why(calculator);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "macro/halt.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
+#include "macro/persistence.h"
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/typeahead.h"
@@ -43,6 +44,7 @@ void precision_key(HWND calculator, const KeySpec&) {
   if (text.size() > max_precision_length || !check_number(text, "Whole")) return alarm();
   std::memcpy(state.precision, text.data(), text.size());
   state.precision[text.size()] = '\0';
+  state_changed();
   load_entry(state.accumulator);
   show_entry(calculator);
 }
@@ -52,6 +54,11 @@ void memory_key(HWND, const KeySpec& key) {
   take_entry();
   state.memory_key = key.id;
   state.register_digits_expected = 2;
+}
+
+void backspace(HWND calculator, const KeySpec&) {
+  take_back_entry();
+  show_entry(calculator);
 }
 
 void no_action(HWND, const KeySpec&) {}
@@ -70,8 +77,9 @@ constexpr KeyHandler key_handlers[] = {
     clear_key,     // clear
     precision_key, // precision
     no_action,     // halt: only a run in progress is halted (halt.h)
+    backspace,     // backspace
 };
-static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::halt) + 1);
+static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::backspace) + 1);
 
 void queue_memory_run() {
   const KeySpec* key = key_of(state.memory_key);

@@ -22,6 +22,7 @@
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/state.h"
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "shell/program.h"
@@ -53,10 +54,7 @@ PFNWP previous_procedure(USHORT id) {
   return WinDefWindowProc;
 }
 
-void say(const std::string& line) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
-}
+void say(const std::string& line) { tell(line); }
 
 // The editor gets the bare file name; it finds the file in the directory it
 // inherits, the one the macro was read from.

@@ -8,6 +8,7 @@
 
 #include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/tell.h"
 #include "macro/typeahead.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
@@ -39,12 +40,6 @@ void try_halt(HWND calculator) {
   if (RexxSetHalt(process_id(), runner_thread_id()) != RXARI_OK) WinStartTimer(0, calculator, halt_retry_timer, retry_ms);
 }
 
-void say(const char* line) {
-  if (variant().say != nullptr) return variant().say(line);
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), line);
-}
-
 }  // namespace
 
 bool halts_run(const KeySpec* key, USHORT source) {
@@ -67,7 +62,7 @@ void on_halt_timer(HWND calculator, USHORT timer) {
   if (timer == halt_retry_timer) return try_halt(calculator);
   if (timer != halt_notice_timer || halt.noticed) return;
   halt.noticed = true;
-  say(unhaltable_notice);
+  tell(unhaltable_notice);
 }
 
 void halt_over(HWND calculator) {

@@ -28,6 +28,7 @@ enum class KeyClass : unsigned char {
   clear,
   precision,  // P
   halt,       // H (tovalin6): halts the macro that runs; nothing otherwise
+  backspace,  // the Backspace command: no control, the keyboard only
 };
 
 inline constexpr int no_macro = -1;
@@ -74,7 +75,12 @@ constexpr std::array<KeySpec, std::size(common_keys) + N> with_common_keys(const
   return all;
 }
 
-// The row of `id`, or nullptr for an id the layout does not know.
+// Every program has it; no key carries it, so no layout lists it.
+inline constexpr KeySpec backspace_key{resources::controls::backspace_command, KeyClass::backspace, no_macro,
+                                       false};
+
+// The row of `id` (backspace_key for its command), or nullptr for an id the
+// layout does not know.
 const KeySpec* find_key(const KeyLayout& layout, os2::USHORT id);
 
 }  // namespace macro

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
@@ -25,9 +26,7 @@ std::array<MacroImage, macro_count>& macro_images = dos::immortal<std::array<Mac
 namespace {
 
 void report(int index, const std::string& what) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: macro file %s %s\n", static_cast<int>(name.size()), name.data(),
-               macro_names[index], what.c_str());
+  tell(std::string("macro file ") + macro_names[index] + " " + what);
 }
 
 // The file's bytes, unchanged; false when it cannot be opened, measured or read.

@@ -1,10 +1,10 @@
 #include "macro/registers.h"
 
-#include <array>
+#include <mutex>
 #include <new>
-#include <optional>
-#include <string>
+#include <utility>
 
+#include "macro/persistence.h"
 #include "platform/dos/immortal.h"
 
 namespace macro {
@@ -14,21 +14,26 @@ namespace {
 // Never destroyed: when the window closes during a run, the run may still be
 // storing into a slot while the process ends, and static destructors would
 // free the slot under it.
-using Registers = std::array<std::optional<std::string>, register_count>;
-Registers& registers() { return dos::immortal<Registers>(); }
+RegisterCopies& registers() { return dos::immortal<RegisterCopies>(); }
+// Guards the slots against copy_registers; readers on the storing thread need it not.
+std::mutex& slots_lock() { return dos::immortal<std::mutex>(); }
 
 }  // namespace
 
 bool register_number_valid(long number) { return number >= 1 && number <= register_count; }
 
 void store_register(long number, std::string_view text) {
-  auto& slot = registers()[static_cast<std::size_t>(number - 1)];
-  slot.reset();
+  std::optional<std::string> copy;
   try {
-    slot.emplace(text);
+    copy.emplace(text);
   } catch (const std::bad_alloc&) {
-    slot.reset();
+    copy.reset();
   }
+  {
+    const std::lock_guard guard(slots_lock());
+    std::swap(registers()[static_cast<std::size_t>(number - 1)], copy);
+  }
+  registers_changed();
 }
 
 std::string_view register_text(long number) {
@@ -37,7 +42,14 @@ std::string_view register_text(long number) {
 }
 
 void clear_registers() {
-  for (auto& slot : registers()) slot.reset();
+  RegisterCopies old;
+  const std::lock_guard guard(slots_lock());
+  std::swap(registers(), old);
+}
+
+RegisterCopies copy_registers() {
+  const std::lock_guard guard(slots_lock());
+  return registers();
 }
 
 }  // namespace macro

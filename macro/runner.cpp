@@ -4,12 +4,15 @@
 // leave "Error" there, so the accumulator always holds a defined text.
 #include "macro/runner.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "macro/busy_pointer.h"
 #include "macro/macro_table.h"
+#include "macro/run_failure.h"
 #include "macro/state.h"
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "shell/program.h"
 
@@ -52,20 +55,26 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
                                      &return_code, result));
 }
 
-// A positive answer is the interpreter refusing the call before running
-// anything; it prints nothing then, unlike for the macro's own errors.
-void report_refusal(int macro, LONG rc) {
-  const std::string_view name = variant().name;
-  std::fprintf(stderr, "%.*s: the interpreter refused to run %s (%ld)\n", static_cast<int>(name.size()),
-               name.data(), macro_names[macro], static_cast<long>(rc));
+// Why the run failed, for the display's tooltip; said on standard error too
+// when the interpreter said nothing itself (its errors it prints, a halt the
+// user asked for, a macro that could not be loaded was said at its load).
+void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, const char* buffer) {
+  RunFailure failure = judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
+  if (rc > 0)
+    tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) + ")");
+  else if (rc == 0 && failure.failed())
+    tell(failure.text());
+  set_last_failure(std::move(failure));
 }
 
 void perform(const RunRequest& run) {
   char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
   RXSTRING result{result_offer, buffer};
-  const LONG rc = start(run.macro, run.argument_count, run.arguments, variant().exits,
+  drop_error_lines();
+  const LONG rc = start(run.macro, run.argument_count, run.arguments,
+                        variant().exits != nullptr ? variant().exits : error_exits(),
                         run.target != nullptr ? &result : nullptr);
-  if (rc > 0) report_refusal(run.macro, rc);
+  record_failure(run, rc, result, buffer);
   if (variant().hooks.run_ended) variant().hooks.run_ended();
   if (run.target != nullptr) store_result(*run.target, rc, result, buffer);
 }
@@ -92,6 +101,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
     // No runner: the run fails at once rather than leaving the keys held
     // back behind a run that never comes.
     if (target != nullptr) store_result(*target, -1, *target, target->strptr);
+    set_last_failure(RunFailure{macro_names[macro], "the thread that runs the macros could not be started"});
     WinPostMsg(request.frame, completion, nullptr, nullptr);
     return ERROR_INVALID_PARAMETER;
   }
@@ -105,9 +115,7 @@ void start_runner() {
   if (DosCreateEventSem(nullptr, &wake_event, 0, FALSE) != NO_ERROR ||
       DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, 8192) != NO_ERROR) {
     runner_tid = 0;
-    const std::string_view name = variant().name;
-    std::fprintf(stderr, "%.*s: cannot start the thread that runs the macros; their keys will show Error\n",
-                 static_cast<int>(name.size()), name.data());
+    tell("cannot start the thread that runs the macros; their keys will show Error");
   }
 }
 

@@ -88,6 +88,19 @@ void edit_entry(USHORT key) {
   }
 }
 
+void take_back_entry() {
+  if (state.entry_count <= 0) return alarm();
+  const char gone = state.entry_buffer[--state.entry_count];
+  if (gone == '.') state.decimal_point = 0;
+  if (gone == 'E') state.exponent = 0;
+  if (state.entry_count == 0) {
+    set_text(state.entry, state.entry_buffer, "0");
+    return reset_typing();
+  }
+  state.entry_buffer[state.entry_count] = '\0';
+  state.entry.strlength = static_cast<ULONG>(state.entry_count);
+}
+
 void load_entry(const RXSTRING& text) {
   if (text.strlength > max_entry_length || (text.strlength != 0 && text.strptr == nullptr)) {
     set_text(state.entry, state.entry_buffer, error_text);

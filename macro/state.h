@@ -57,6 +57,12 @@ void init_state();
 // Adds one typed character for a digit, '.', '+/-' or Exp key, or refuses the
 // key with the alarm.
 void edit_entry(os2::USHORT key);
+// Backspace: takes back the last character typed into the current number and
+// what it set (the decimal-point or exponent flag); a '0' that '.' or Exp put
+// in front counts as typed and goes with the next Backspace. Taking back the
+// only character leaves a fresh "0", as if nothing had been typed. With
+// nothing typed (a result, a loaded or a taken number shown) the alarm.
+void take_back_entry();
 // A text longer than the entry holds is shown as "Error" rather than cut.
 void load_entry(const os2::RXSTRING& text);
 void show_entry(os2::HWND calculator);

@@ -83,6 +83,20 @@ inline constexpr Control table[] = {
 };
 // clang-format on
 
+// Commands that no control carries: the keyboard reaches them through the
+// accelerator table (keyboard.h) and the calculator window gets them as
+// WM_COMMAND like a key's. The id is the same in every program and clear of
+// every control's.
+inline constexpr os2::USHORT backspace_command = 300;  // takes back the last typed character
+
+constexpr bool id_in_use(os2::USHORT id) {
+  for (const Control& control : table)
+    for (os2::USHORT used : control.ids)
+      if (used == id) return true;
+  return false;
+}
+static_assert(!id_in_use(backspace_command));
+
 // The row named `name`; naming a control that is not in the table stops the
 // build, since the keypads are made at compile time.
 constexpr const Control& find(std::string_view name) {

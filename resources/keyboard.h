@@ -68,8 +68,10 @@ inline constexpr Row rows[] = {
   {"%", {ch('%')}, "%", "", ""},
   {"//", {ch('r'), ch('R')}, "r", "", ""},
   {"**", {ch('^')}, "^", "", ""},
-  {"C", {vk(VK_ESC)}, "Esc", "Clears: the display shows 0 and nothing waits.",
-   "Clears: the display shows 0 and nothing waits. While a macro runs, Esc halts it."},
+  {"C", {vk(VK_ESC)}, "Esc",
+   "Backspace or Delete takes back the last digit typed. This key clears: the display shows 0 and nothing waits.",
+   "Backspace or Delete takes back the last character typed. This key clears: the display shows 0 and nothing "
+   "waits; while a macro runs, Esc halts it."},
   {".", {ch('.'), ch(',')}, ".", "", "Types the decimal point."},
   {"+/-", {ch('n'), function_key(9)}, "n or F9", "",
    "Types a minus sign: at the start of a number, or after Exp for a negative exponent."},
@@ -99,6 +101,18 @@ inline constexpr Row rows[] = {
    "Switches tracing of the macros on and off; the trace and its questions are in the console."},
 };
 
+// Keys for commands that no control carries, in every program: the window
+// gets the command as it gets a key's. The keypad's Delete is Delete without
+// Num Lock.
+struct CommandRow {
+  USHORT id;
+  std::array<Key, 2> keys;
+};
+
+inline constexpr CommandRow command_rows[] = {
+  {controls::backspace_command, {vk(VK_BACKSPACE), vk(VK_DELETE)}},
+};
+
 // What a pasted character may type: the entry keys only.
 struct PasteRow {
   std::string_view control;
@@ -120,6 +134,8 @@ constexpr std::size_t key_count(controls::Program program) {
   std::size_t n = 0;
   for (const Row& row : rows)
     for (const Key& k : row.keys) n += id_in(row.control, program) != 0 && k.fs != 0;
+  for (const CommandRow& row : command_rows)
+    for (const Key& k : row.keys) n += k.fs != 0;
   return n;
 }
 
@@ -132,6 +148,9 @@ constexpr auto accelerators() {
     for (const Key& k : row.keys)
       if (id != 0 && k.fs != 0) table[at++] = ACCEL{k.fs, k.key, id};
   }
+  for (const CommandRow& row : command_rows)
+    for (const Key& k : row.keys)
+      if (k.fs != 0) table[at++] = ACCEL{k.fs, k.key, row.id};
   return table;
 }
 

@@ -7,7 +7,8 @@
 // Unlike the routine it is modelled on, a keypad that cannot be built is
 // reported in one line and ends the program with a failure status: a message
 // loop without a window could never be left; and the frame's title is the
-// program's name rather than empty.
+// program's name rather than empty. Standard error is kept in a log (log.h)
+// while the program runs.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/pm/keypad.h"
 #include "platform/pm/pm.h"
 #include "resources/resources.h"
+#include "shell/log.h"
 #include "shell/program.h"
 
 namespace shell {
@@ -81,6 +83,8 @@ void end_program(const Program& program, Session& session) {
 }
 
 int main_routine(const Program& program) {
+  // First, so that the log has every message, and last, so that it keeps them.
+  const StderrLog log(program.name, program.stderr_line);
   Session session;
   std::string error;
   if (!start_program(program, session, error)) {

@@ -18,6 +18,9 @@ struct Program {
   void (*before_initialize)() = nullptr;   // tovalin6: before WinInitialize
   void (*after_queue)() = nullptr;         // tovalin6: after WinCreateMsgQueue
   void (*after_loop)() = nullptr;          // tovalin6: before WinDestroyWindow
+  // tovalin6: every line of standard error also goes there (the console);
+  // called on the log's thread (log.h).
+  void (*stderr_line)(std::string_view line) = nullptr;
 };
 
 // The running program as the main routine holds it.

@@ -82,9 +82,18 @@ class Backend {
   virtual void wait() = 0;
   // As wait(), and returns after `limit` at the latest: a timer is due then.
   virtual void wait_at_most(std::chrono::milliseconds /*limit*/) { wait(); }
+  // Main thread: takes the input that has arrived, and draws what is due,
+  // without blocking. The core calls it between posted messages while they
+  // keep coming, so input is served however full the queue stays.
+  virtual void poll() {}
   // Any thread: makes a wait() in progress, or the next one, return.
   virtual void wake() = 0;
 };
+
+// With TOVALIN_GEOMETRY set, the FLTK backend lists where each control is
+// on standard error, one line per control starting with this and a tab: for
+// the end-to-end tests, not a message for the user.
+inline constexpr std::string_view geometry_listing = "tovalin-geometry";
 
 // Chooses the backend; call before WinInitialize. Without a call the FLTK
 // backend is used.

@@ -89,6 +89,7 @@ class FltkBackend final : public Backend {
   void request_paste(os2::HWND frame) override;
   void wait() override;
   void wait_at_most(std::chrono::milliseconds limit) override;
+  void poll() override;
   void wake() override;
 
  private:
@@ -262,7 +263,7 @@ void FltkBackend::list_geometry(os2::HWND frame) const {
     }
     const int x = r->kind == WidgetKind::frame ? 0 : w->x();
     const int y = r->kind == WidgetKind::frame ? 0 : w->y();
-    std::fprintf(stderr, "tovalin-geometry\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", window,
+    std::fprintf(stderr, "%s\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", geometry_listing.data(), window,
                  kind_name(r->kind), x, y, w->w(), w->h(), text.c_str());
   }
   std::fflush(stderr);
@@ -349,6 +350,11 @@ void FltkBackend::wait() {
 
 void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
   Fl::wait(static_cast<double>(limit.count()) / 1000.0);
+  wake_pending_.store(false);
+}
+
+void FltkBackend::poll() {
+  Fl::wait(0);
   wake_pending_.store(false);
 }
 

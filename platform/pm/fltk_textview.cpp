@@ -2,9 +2,16 @@
 
 #include <FL/Fl.H>
 
-#include <string>
+#include <algorithm>
 
 namespace pm::fltk {
+
+namespace {
+
+// About one frame: the eye sees no more often.
+constexpr std::chrono::milliseconds commit_interval{16};
+
+}  // namespace
 
 TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {
   buffer(&text_buffer);
@@ -17,19 +24,60 @@ TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text
   wrap_mode(WRAP_AT_BOUNDS, 0);
 }
 
+TextView::~TextView() { Fl::remove_timeout(commit_now, this); }
+
+// The oldest go first: those in the buffer, then those still to come.
 void TextView::drop_lines(std::size_t count) {
-  const int end = text_buffer.skip_lines(0, static_cast<int>(count));
-  text_buffer.remove(0, end);
+  const std::size_t from_shown = std::min(count, shown_lines_ - dropping_);
+  dropping_ += from_shown;
+  count -= from_shown;
+  if (count > 0) {
+    std::size_t at = 0;
+    for (; count > 0 && pending_lines_ > 0; --count, --pending_lines_) at = pending_.find('\n', at) + 1;
+    pending_.erase(0, at);
+  }
+  schedule();
 }
 
 void TextView::append_line(std::string_view line) {
-  std::string text;
-  if (text_buffer.length() > 0) text += '\n';
-  text += line;
-  text_buffer.append(text.c_str());
-  // The newest line in view, as in a terminal.
-  insert_position(text_buffer.length());
-  show_insert_position();
+  pending_.append(line).push_back('\n');
+  ++pending_lines_;
+  schedule();
+}
+
+void TextView::commit_now(void* view) { static_cast<TextView*>(view)->commit(); }
+
+void TextView::schedule() {
+  if (scheduled_) return;
+  scheduled_ = true;
+  const auto since = std::chrono::steady_clock::now() - last_commit_;
+  const auto delay = since >= commit_interval ? std::chrono::steady_clock::duration::zero() : commit_interval - since;
+  Fl::add_timeout(std::chrono::duration<double>(delay).count(), commit_now, this);
+}
+
+void TextView::commit() {
+  scheduled_ = false;
+  last_commit_ = std::chrono::steady_clock::now();
+  if (dropping_ == shown_lines_ && dropping_ > 0) {
+    text_buffer.text("");
+    shown_lines_ = dropping_ = 0;
+  } else if (dropping_ > 0) {
+    text_buffer.remove(0, text_buffer.skip_lines(0, static_cast<int>(dropping_)));
+    shown_lines_ -= dropping_;
+    dropping_ = 0;
+  }
+  if (pending_lines_ > 0) {
+    // The buffer holds the lines joined by '\n', with none after the last.
+    pending_.pop_back();
+    if (shown_lines_ > 0) pending_.insert(pending_.begin(), '\n');
+    text_buffer.append(pending_.c_str());
+    shown_lines_ += pending_lines_;
+    pending_.clear();
+    pending_lines_ = 0;
+    // The newest line in view, as in a terminal.
+    insert_position(text_buffer.length());
+    show_insert_position();
+  }
 }
 
 }  // namespace pm::fltk

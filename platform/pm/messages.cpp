@@ -12,6 +12,12 @@ namespace pm::detail {
 
 namespace {
 
+// While posted messages keep coming (a macro that writes without end), the
+// backend's input is taken between them after this many, or this long, so
+// keys, clicks and the window manager's close are still served.
+constexpr int messages_between_polls = 64;
+constexpr std::chrono::milliseconds time_between_polls{5};
+
 os2::ULONG now_ms() {
   using namespace std::chrono;
   return static_cast<os2::ULONG>(
@@ -37,6 +43,21 @@ bool take(os2::QMSG* out, os2::HWND filter, os2::ULONG first, os2::ULONG last, b
   }
   return false;
 }
+
+// Served messages since the backend last looked for input.
+struct PollPace {
+  int served = 0;
+  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+
+  void looked() {
+    served = 0;
+    since = std::chrono::steady_clock::now();
+  }
+  bool due() {
+    return ++served >= messages_between_polls || std::chrono::steady_clock::now() - since >= time_between_polls;
+  }
+};
+PollPace pace;  // main thread only
 
 // A post made inside a critical section waits for its thread to end.
 struct DeferredPost {
@@ -124,6 +145,10 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last) {
         return FALSE;
       }
     }
+    if (pace.due()) {
+      c.backend->poll();
+      pace.looked();
+    }
     if (take(msg, filter, first, last, true)) return msg->msg == WM_QUIT ? FALSE : TRUE;
     if (due_timer(msg, filter, first, last, true)) return TRUE;
     if (const auto next = time_to_next_timer()) {
@@ -131,6 +156,7 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last) {
     } else {
       c.backend->wait();
     }
+    pace.looked();
   }
 }
 

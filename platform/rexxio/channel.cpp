@@ -1,6 +1,6 @@
 #include "platform/rexxio/channel.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
@@ -15,6 +15,10 @@ namespace {
 // A full queue gives the main thread a moment to catch up; nothing is dropped
 // while the console is there.
 constexpr ULONG retry_pause_ms = 1;
+// What the window takes in one go at most before a writer waits: far more
+// than the view keeps, so a flood is cut to what is seen, and little enough
+// memory for any number of writers.
+constexpr std::size_t max_queued_bytes = 4 << 20;
 
 }  // namespace
 
@@ -33,8 +37,10 @@ void Channel::close() {
   std::lock_guard guard(lock_);
   if (client_ == 0) return;
   QMSG m{};
-  while (WinPeekMsg(0, &m, client_, UM_CONSOLE_TEXT, UM_CONSOLE_TEXT, PM_REMOVE))
-    delete static_cast<std::string*>(m.mp1);
+  while (WinPeekMsg(0, &m, client_, UM_CONSOLE_TEXT, UM_CONSOLE_TEXT, PM_REMOVE)) {
+  }
+  batches_.clear();
+  queued_bytes_ = 0;
   client_ = 0;
   changed_.notify_all();
 }
@@ -67,22 +73,52 @@ Streams Channel::streams() {
   return streams_;
 }
 
-bool Channel::post_locked(ULONG msg, MPARAM mp1) { return WinPostMsg(client_, msg, mp1, nullptr) != FALSE; }
+// Whatever follows a message of another kind goes in a batch of its own,
+// behind that message.
+bool Channel::post_locked(ULONG msg, MPARAM mp1) {
+  if (WinPostMsg(client_, msg, mp1, nullptr) == FALSE) return false;
+  if (msg != UM_CONSOLE_TEXT && !batches_.empty()) batches_.back().open = false;
+  return true;
+}
 
-bool Channel::write(std::string_view text) {
-  auto copy = std::make_unique<std::string>(text);
-  for (;;) {
-    {
-      std::lock_guard guard(lock_);
-      if (client_ == 0) return false;
-      if (post_locked(UM_CONSOLE_TEXT, copy.get())) {
-        copy.release();  // the window's now
-        return true;
-      }
-      if (std::this_thread::get_id() == owner_) return false;  // nobody else empties the queue
-    }
-    DosSleep(retry_pause_ms);
+bool Channel::room_for_text() const { return client_ == 0 || queued_bytes_ < max_queued_bytes; }
+
+std::optional<std::string> Channel::take_text() {
+  std::lock_guard guard(lock_);
+  if (batches_.empty()) return std::nullopt;
+  std::string text = std::move(batches_.front().text);
+  batches_.pop_front();
+  queued_bytes_ -= std::min(queued_bytes_, text.size());
+  changed_.notify_all();
+  return text;
+}
+
+bool Channel::write(std::string_view text, bool may_wait) {
+  std::unique_lock guard(lock_);
+  // The window's own thread never waits: nobody else would make room.
+  const bool waits = may_wait && std::this_thread::get_id() != owner_;
+  if (waits) changed_.wait(guard, [this] { return room_for_text(); });
+  if (client_ == 0) return false;
+  if (!batches_.empty() && batches_.back().open) {
+    batches_.back().text.append(1, '\n').append(text);
+    queued_bytes_ += text.size() + 1;
+    return true;
   }
+  while (!post_locked(UM_CONSOLE_TEXT, nullptr)) {
+    if (!waits) return false;
+    guard.unlock();
+    DosSleep(retry_pause_ms);
+    guard.lock();
+    if (client_ == 0) return false;
+  }
+  batches_.push_back(Batch{std::string(text)});
+  queued_bytes_ += text.size();
+  return true;
+}
+
+bool Channel::post(ULONG msg, MPARAM mp1) {
+  std::lock_guard guard(lock_);
+  return client_ != 0 && post_locked(msg, mp1);
 }
 
 std::optional<std::string> Channel::read(bool pause) {

@@ -3,8 +3,9 @@
 // run notices and the state of a read show in the output and the title.
 #include "platform/rexxio/console_window.h"
 
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/pm/textview.h"
 #include "platform/rexxio/channel.h"
@@ -90,11 +91,15 @@ MRESULT console_run_end(HWND client) {
   return nullptr;
 }
 
-MRESULT console_text(HWND client, MPARAM mp1) {
-  const std::unique_ptr<std::string> text(static_cast<std::string*>(mp1));
+// A batch of what the macros wrote. The view keeps its last history_lines
+// lines only, so a larger batch gives it no more than those; the key
+// driver's stream gets every line.
+MRESULT console_text(HWND client) {
+  const std::optional<std::string> text = channel().take_text();
   if (!text) return nullptr;
   std::FILE* out = channel().streams().out;
-  for (const std::string& line : display_lines(*text)) {
+  const std::vector<std::string> lines = out != nullptr ? display_lines(*text) : last_display_lines(*text, history_lines);
+  for (const std::string& line : lines) {
     add_line(client, line);
     if (out != nullptr) std::fprintf(out, "console\t%s\n", line.c_str());
   }
@@ -159,7 +164,7 @@ MRESULT CONSOLE(HWND client, ULONG message, MPARAM mp1, MPARAM mp2) {
     case WM_ERASEBACKGROUND: return MRFROMLONG(TRUE);
     case UM_CONSOLE_RUN_START: return console_run_start(client, mp1);
     case UM_CONSOLE_RUN_END: return console_run_end(client);
-    case UM_CONSOLE_TEXT: return console_text(client, mp1);
+    case UM_CONSOLE_TEXT: return console_text(client);
     case UM_CONSOLE_READ: return console_read(client);
     case UM_CONSOLE_READ_END: return console_read_end();
     default: return WinDefWindowProc(client, message, mp1, mp2);

@@ -33,4 +33,12 @@ std::vector<std::string> display_lines(std::string_view text) {
   }
 }
 
+std::vector<std::string> last_display_lines(std::string_view text, std::size_t count) {
+  if (count == 0) return {};
+  std::size_t start = text.size();
+  for (std::size_t seen = 0; start > 0; --start)
+    if (text[start - 1] == '\n' && ++seen == count) break;
+  return display_lines(text.substr(start));
+}
+
 }  // namespace rexxio::detail

@@ -1,4 +1,5 @@
-// A line of the program's own in the console, among the macros' output.
+// What the program itself gives the console: its own lines, among the
+// macros' output, and the run notices, in order with that output.
 #include <string>
 
 #include "platform/rexxio/channel.h"
@@ -6,6 +7,8 @@
 
 namespace rexxio {
 
-bool say(std::string_view line) { return detail::channel().write(line); }
+bool say(std::string_view line) { return detail::channel().write(line, false); }
+
+bool post_run_notice(os2::ULONG msg, os2::MPARAM mp1) { return detail::channel().post(msg, mp1); }
 
 }  // namespace rexxio

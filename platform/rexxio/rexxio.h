@@ -58,8 +58,19 @@ void place_console(os2::POINTL place);
 void use_stream_console(std::FILE* out, std::FILE* in);
 
 // Any thread: a line of the program's own (not a macro's), shown like the
-// macros' output; false when there is no console to show it.
+// macros' output; false when there is no console to show it. It never waits
+// for a console that is busy with a flood: then the line may be lost.
 bool say(std::string_view line);
+
+// Any thread: posts UM_CONSOLE_RUN_START or UM_CONSOLE_RUN_END (with its
+// mp1) to the console, after the text written before it and before the text
+// written after it. False when there is no console or its queue is full.
+bool post_run_notice(os2::ULONG msg, os2::MPARAM mp1);
+
+// Any thread: each trace or error line a macro gives the exit is also handed
+// to `listener`, on the thread that runs the macro (the program gathers the
+// interpreter's error messages from them). nullptr: none.
+void set_trace_listener(void (*listener)(std::string_view text));
 
 // True while a read waits for the user's line with nothing else to end it
 // (for the tests, which answer it as the user would).

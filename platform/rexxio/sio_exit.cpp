@@ -4,10 +4,12 @@
 // the interpreter read the program's own standard input.
 #include "platform/rexxio/sio_exit.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
 #include "platform/rexxio/channel.h"
+#include "platform/rexxio/rexxio.h"
 
 namespace rexxio::detail {
 
@@ -20,9 +22,13 @@ struct SioString {
   RXSTRING text;
 };
 
-void write(PEXIT parameters) {
+std::atomic<void (*)(std::string_view)> trace_listener{nullptr};
+
+void write(PEXIT parameters, bool trace) {
   const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
-  channel().write(s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view());
+  const std::string_view text = s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
+  if (auto* listener = trace_listener.load(); trace && listener != nullptr) listener(text);
+  channel().write(text);
 }
 
 // The interpreter offers a buffer (256 bytes) and frees a longer answer that
@@ -51,7 +57,7 @@ LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
   switch (subfunction) {
     case RXSIOSAY:
     case RXSIOTRC:
-      write(parameters);
+      write(parameters, subfunction == RXSIOTRC);
       return RXEXIT_HANDLED;
     case RXSIOTRD:
       read(parameters, false);
@@ -65,3 +71,9 @@ LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
 }
 
 }  // namespace rexxio::detail
+
+namespace rexxio {
+
+void set_trace_listener(void (*listener)(std::string_view)) { detail::trace_listener = listener; }
+
+}  // namespace rexxio

@@ -37,6 +37,19 @@ TEST(DisplayLines, ALongLineIsCutAndMarked) {
   EXPECT_EQ(rexxio::detail::display_lines(longest + "yz"), Lines{longest + rexxio::cut_mark});
 }
 
+// A flood keeps only its end: the last lines, made as all of them would be.
+TEST(DisplayLines, TheLastOnesOnly) {
+  const Split cases[] = {
+      {"", {""}},
+      {"a\nb\nc", {"b", "c"}},
+      {"a\nb\n", {"b", ""}},
+      {"one", {"one"}},
+      {"a\r\nb\x01", {"a", "b?"}},
+  };
+  for (const Split& c : cases) EXPECT_EQ(rexxio::detail::last_display_lines(c.text, 2), c.lines) << c.text;
+  EXPECT_EQ(rexxio::detail::last_display_lines("a\nb", 0), Lines{});
+}
+
 TEST(TracedSource, TheTraceClauseGoesInFrontWithoutMovingALine) {
   const std::pair<std::string, std::string> cases[] = {
       {"say 1\nreturn 2\n", "Trace ?R;say 1\nreturn 2\n"},

@@ -66,15 +66,23 @@ e2e_find_window() {
 }
 
 # e2e_start PROGRAM [FILE...]: runs it from the build directory in a
-# directory of its own holding only copies of the FILEs, and waits for its
-# window.
+# directory of its own holding only copies of the FILEs, with a state folder
+# of its own (XDG_STATE_HOME; e2e_state names it afterwards), and waits for
+# its window.
+e2e_starts=0
+e2e_state=
 e2e_start() {
   e2e_program=$1
   shift
   [ -x "$e2e_build/$e2e_program" ] || e2e_fail "no program $e2e_build/$e2e_program"
   mkdir -p "$e2e_tmp/run"
   [ $# -eq 0 ] || cp -- "$@" "$e2e_tmp/run/"
-  (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 "$e2e_build/$e2e_program" \
+  if [ -z "${e2e_keep_state-}" ] || [ -z "$e2e_state" ]; then
+    e2e_starts=$((e2e_starts + 1))
+    e2e_state=$e2e_tmp/state-$e2e_starts
+    mkdir -p "$e2e_state"
+  fi
+  (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 XDG_STATE_HOME="$e2e_state" "$e2e_build/$e2e_program" \
       >"$e2e_tmp/stdout" 2>"$e2e_tmp/stderr") &
   e2e_pid=$!
   e2e_until e2e_find_window || e2e_fail "$e2e_program showed no window"
@@ -148,6 +156,10 @@ e2e_click_until() {
   done
   e2e_fail "display shows '$shown' after clicking '$1', expected '$2'"
 }
+
+# e2e_restart PROGRAM [FILE...]: e2e_start with the state folder of the last
+# start, as the same user's next run.
+e2e_restart() { e2e_keep_state=yes e2e_start "$@"; }
 
 e2e_running() { kill -0 "$e2e_pid" 2>/dev/null; }
 

@@ -339,7 +339,8 @@ TEST_F(FltkBackend, EnterInAnEntryFieldReachesTheCoreAsACharacter) {
 }
 
 // A window made after the frame is shown appears in it; the view shows the
-// lines the core keeps, the oldest going first.
+// lines the core keeps, the oldest going first, however many came within one
+// frame.
 TEST_F(FltkBackend, TextViewMadeLaterShowsTheCoresLines) {
   const HWND view = WinCreateWindow(client, WC_TEXTVIEW, "", WS_VISIBLE, 4, 4, 120, 60, client,
                                     HWND_TOP, 20, nullptr, nullptr);
@@ -349,9 +350,15 @@ TEST_F(FltkBackend, TextViewMadeLaterShowsTheCoresLines) {
   auto* shown = dynamic_cast<Fl_Text_Display*>(widget_of(20));
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->visible_r());
-  char* text = shown->buffer()->text();
-  EXPECT_STREQ(text, "two\nthree");
-  std::free(text);
+  // The view takes the lines at its next frame.
+  const auto buffer_text = [shown] {
+    char* text = shown->buffer()->text();
+    std::string copy(text);
+    std::free(text);
+    return copy;
+  };
+  for (int i = 0; i < 100 && buffer_text() != "two\nthree"; ++i) Fl::wait(0.05);
+  EXPECT_EQ(buffer_text(), "two\nthree");
   const pm::PixelRect place = *pm::rect(view);
   WinDestroyWindow(view);
   EXPECT_EQ(widget_at(place), nullptr);

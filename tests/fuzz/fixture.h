@@ -55,8 +55,12 @@ struct MacroFolder : test_support::WorkFolder {
 };
 
 // The macro folder becomes the current directory for the rest of the
-// process; it is removed at exit.
-inline void enter_macro_folder() { static const MacroFolder folder; }
+// process; it is removed at exit. The keypads keep no state between inputs,
+// so that each input does what it did alone.
+inline void enter_macro_folder() {
+  setenv("TOVALIN_STATE", "off", 1);
+  static const MacroFolder folder;
+}
 
 inline void write_file(const char* name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

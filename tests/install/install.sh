@@ -83,7 +83,8 @@ if command -v man >/dev/null; then
   for p in tovalin4 tovalin6; do
     [ -f "$prefix/share/man/man1/$p.1.gz" ] || continue
     MANWIDTH=200 man -l "$prefix/share/man/man1/$p.1.gz" >"$tmp/page" 2>/dev/null
-    for word in TOVALIN_EDITOR VISUAL EDITOR "$prefix/share/tovalin/macros"; do
+    for word in TOVALIN_EDITOR VISUAL EDITOR "$prefix/share/tovalin/macros" TOVALIN_STATE XDG_STATE_HOME \
+        "$p.state.bad"; do
       grep -qF -- "$word" "$tmp/page" || fail "$p.1 does not name $word"
     done
   done

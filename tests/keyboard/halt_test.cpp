@@ -29,14 +29,6 @@ namespace {
 
 using namespace os2;
 
-// ThreadSanitizer holds a signal back until its thread next calls into the
-// C library, which a macro looping inside the interpreter never does.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool signals_held_back = true;
-#else
-constexpr bool signals_held_back = false;
-#endif
-
 // Clauses to halt between: "do forever; end" would be one clause.
 constexpr const char* looping = "do forever; nop; end\n";
 // One clause that never ends, once it has made the file "entered": a halt

@@ -170,7 +170,7 @@ TEST(TypedKeys, OthersDoNothing) {
   Program program("tovalin4");
   program.click("7");
   program.forget_commands();
-  for (const Stroke& s : {ch('q'), vk(VK_BACKSPACE, 8), ctrl('x'), Stroke{KC_CHAR | KC_KEYUP, '8', 0}}) program.type(s);
+  for (const Stroke& s : {ch('q'), vk(VK_INSERT), ctrl('x'), Stroke{KC_CHAR | KC_KEYUP, '8', 0}}) program.type(s);
   program.settle();
   EXPECT_TRUE(program.commands().empty());
   EXPECT_EQ(program.display(), "7");

@@ -67,6 +67,15 @@ class Program : public test_support::RunningProgram {
   void forget_commands();
 };
 
+// A halt cannot reach a looping macro under ThreadSanitizer: it holds a
+// signal back until its thread next calls into the C library, which a macro
+// looping inside the interpreter never does.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool signals_held_back = true;
+#else
+constexpr bool signals_held_back = false;
+#endif
+
 using test_support::wait_until_quiet;
 
 }  // namespace keyboard_test

@@ -31,7 +31,12 @@ constexpr TipRow tip_rows[] = {
     {"tovalin2", "P2",
      "Runs PROGRAM2.TVL on the number before it and the one typed after it; as shipped, the remainder of the "
      "division: 7 P2 2 Enter shows 1. (F2)"},
-    {"tovalin4", "C", "Clears: the display shows 0 and nothing waits. While a macro runs, Esc halts it. (Esc)"},
+    {"tovalin", "C",
+     "Backspace or Delete takes back the last digit typed. This key clears: the display shows 0 and nothing "
+     "waits. (Esc)"},
+    {"tovalin4", "C",
+     "Backspace or Delete takes back the last character typed. This key clears: the display shows 0 and nothing "
+     "waits; while a macro runs, Esc halts it. (Esc)"},
     {"tovalin4", "+", "Adds the two numbers: 2 + 3 = shows 5. (+)"},
     {"tovalin4", "%", "Integer division, the whole part of the quotient: 7 % 2 = shows 3. (%)"},
     {"tovalin4", "//", "Remainder of the division: 7 // 2 = shows 1. (r)"},

@@ -5,7 +5,9 @@
 // long texts, loop and use every register. Some keys come in bursts, clicked
 // before the runs of the keys before them have ended; now and then a key is
 // clicked with the second button, which edits its macro (the editor here is
-// "true"). After every settling the state invariants must hold.
+// "true"). After every settling the state invariants must hold; after every
+// sequence the state file, in a folder of the run's own, must hold what is
+// in memory.
 //
 // TOVALIN_STRESS_SEED and TOVALIN_STRESS_SEQUENCES (per program) choose the
 // run; without them a fixed seed and a short run. The seed is printed so that
@@ -17,19 +19,26 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/programs.h"
 #include "integer/engine.h"
 #include "integer/programs.h"
+#include "macro/persistence.h"
 #include "macro/programs.h"
+#include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/state_format.h"
 #include "platform/pm/headless.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/controls.h"
+#include "shell/state_folder.h"
 #include "tests/stress/fixtures.h"
 #include "tests/support/program.h"
 #include "tests/support/work_folder.h"
@@ -37,6 +46,7 @@
 namespace {
 
 using namespace os2;
+namespace fs = std::filesystem;
 
 using resources::controls::display_id;
 
@@ -133,6 +143,34 @@ void check_macro_state(const std::string& shown, const std::string& where) {
   EXPECT_NE(shown, "Bad") << where << ": a register did not give back what was stored";
 }
 
+// The state file, once what is pending is written, holds what is in memory.
+void check_state_file(std::string_view program, const std::string& where) {
+  macro::flush_state_now();
+  std::string error;
+  const auto file = shell::state_file(program, ".state", error);
+  ASSERT_TRUE(file) << error;
+  std::ifstream in(*file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  macro::SavedState expected;
+  expected.precision = macro::state.precision;
+  expected.form = macro::state.form;
+  expected.registers = macro::copy_registers();
+  for (auto& slot : expected.registers)
+    if (slot && slot->size() > macro::max_kept_register_length) slot.reset();
+  if (!fs::exists(*file)) {
+    // Nothing has changed since the start, which had no file.
+    EXPECT_EQ(macro::format_state(expected), macro::format_state({})) << where;
+    return;
+  }
+  const macro::ParsedState kept = macro::parse_state(text.str());
+  EXPECT_EQ(kept.damage, "") << where;
+  EXPECT_EQ(kept.saved.precision, expected.precision) << where;
+  EXPECT_EQ(kept.saved.form, expected.form) << where;
+  for (std::size_t i = 0; i < expected.registers.size(); ++i)
+    EXPECT_EQ(kept.saved.registers[i], expected.registers[i]) << where << ": register " << i + 1;
+}
+
 // tovalin and tovalin2: the display is the engine's text, a number in range.
 void check_integer_state(const std::string& shown, const std::string& where) {
   ASSERT_TRUE(terminated(integer::state.display, sizeof integer::state.display)) << where;
@@ -177,6 +215,7 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
     watch.changed = 0;
     program.before_initialize = watched_before_initialize;
   }
+  // The run keeps its state in a folder of its own (test_support::program_settings).
   test_support::RunningProgram running(program);
   ASSERT_TRUE(running.started());
   const std::vector<HWND> keys = controls_of(running.client());
@@ -204,6 +243,8 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
       }
       if (HasFailure()) break;
     }
+    if (c.variant != nullptr && !HasFailure())
+      check_state_file(c.name, std::string(c.name) + " sequence " + std::to_string(sequence));
   }
 
   EXPECT_TRUE(running.close());

@@ -2,15 +2,42 @@
 
 #include <stdlib.h>
 
+#include <string_view>
+
+#include "tests/support/state_home.h"
+
 extern char** environ;
 
 namespace test_support {
 
-std::vector<std::string> program_settings(const std::vector<std::string>& settings) { return settings; }
+namespace {
 
+// The name of a "NAME=value" setting, with its "=".
+std::string_view name_of(std::string_view setting) { return setting.substr(0, setting.find('=') + 1); }
+
+bool names(const std::vector<std::string>& settings, std::string_view name) {
+  for (const std::string& setting : settings)
+    if (name_of(setting) == name) return true;
+  return false;
+}
+
+}  // namespace
+
+// Every program keeps its state (registers, precision, form) in a folder of
+// its own, unless the test names one: no test sees what another one kept.
+std::vector<std::string> program_settings(const std::vector<std::string>& settings) {
+  std::vector<std::string> all = settings;
+  if (!names(all, "XDG_STATE_HOME=")) all.push_back(fresh_state_setting());
+  return all;
+}
+
+// A name set here is not passed on from this process as well: a shell on
+// the way would keep the last of two settings, not the first.
 std::vector<std::string> child_environment(const std::vector<std::string>& settings) {
   std::vector<std::string> variables = program_settings(settings);
-  for (char** e = environ; *e != nullptr; ++e) variables.emplace_back(*e);
+  const std::vector<std::string> own = variables;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!names(own, name_of(*e))) variables.emplace_back(*e);
   return variables;
 }
 

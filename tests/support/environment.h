@@ -12,12 +12,13 @@
 namespace test_support {
 
 // What a started program is given besides this process's environment: the
-// test's own `settings`. A variable every started program needs goes here,
-// and both ways of starting one below take it from here.
+// test's own `settings`, and a state folder of the program's own
+// (XDG_STATE_HOME) unless they name one. A variable every started program
+// needs goes here, and both ways of starting one below take it from here.
 std::vector<std::string> program_settings(const std::vector<std::string>& settings);
 
 // What a child process gets: the program settings first, then this process's
-// variables.
+// variables but those the settings name.
 std::vector<std::string> child_environment(const std::vector<std::string>& settings);
 
 // Sets the program settings in this process while it lives; the values

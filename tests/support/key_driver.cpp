@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "tests/support/environment.h"
+#include "tests/support/state_home.h"
 
 namespace test_support {
 
@@ -76,7 +78,12 @@ DriverRun run_key_driver(const fs::path& folder, std::string_view program, const
   words.insert(words.end(), {key_driver(), std::string(program)});
   words.insert(words.end(), keys.begin(), keys.end());
   std::vector<char*> argv = pointers(words);
-  std::vector<std::string> variables = child_environment(options.settings);
+  std::vector<std::string> settings = options.settings;
+  // nobody must be able to write its state.
+  const bool state_named = std::any_of(settings.begin(), settings.end(),
+                                       [](const std::string& s) { return s.starts_with("XDG_STATE_HOME="); });
+  if (options.unprivileged && !state_named) settings.push_back(fresh_state_setting(true));
+  std::vector<std::string> variables = child_environment(settings);
   std::vector<char*> envp = pointers(variables);
 
   const fs::path in = folder / ".in", out = folder / ".out", err = folder / ".err";

@@ -1,0 +1,291 @@
+#include "macro/persistence.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "macro/atomic_file.h"
+#include "macro/registers.h"
+#include "macro/runner.h"
+#include "macro/state.h"
+#include "macro/state_format.h"
+#include "macro/variant.h"
+#include "platform/dos/immortal.h"
+#include "shell/state_folder.h"
+
+namespace macro {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Writes follow each other at least this far apart: a macro that stores in a
+// loop costs a few writes a second, and each change still reaches the disk
+// well within a second.
+constexpr auto write_spacing = std::chrono::milliseconds(200);
+
+// Never destroyed: the writer thread ends with the process.
+struct Keeper {
+  std::mutex write_lock;  // one write at a time; taken before `lock`
+  std::mutex lock;        // guards what follows, held only to read or set it
+  std::condition_variable wake;
+  bool enabled = false;
+  std::string program;
+  std::filesystem::path file;
+  std::string precision = "9";
+  int form = 0;
+  std::uint64_t changes = 0;  // counts every change
+  std::uint64_t written = 0;  // the count the last write took (or gave up on)
+  Clock::time_point last_write{};
+  bool writer_started = false;
+  bool failure_said = false;
+};
+Keeper& keeper() { return dos::immortal<Keeper>(); }
+
+void say(const std::string& program, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+}
+
+void write_pending() {
+  Keeper& k = keeper();
+  const std::lock_guard writing(k.write_lock);
+  SavedState saved;
+  std::filesystem::path file;
+  std::string program;
+  std::uint64_t taking = 0;
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.enabled || k.changes == k.written) return;
+    taking = k.changes;
+    saved.precision = k.precision;
+    saved.form = k.form;
+    file = k.file;
+    program = k.program;
+  }
+  std::string error;
+  bool done = false;
+  try {
+    saved.registers = copy_registers();
+    done = replace_file(file, format_state(saved), error);
+  } catch (const std::exception& e) {
+    error = std::string("cannot write ") + file.string() + ": " + e.what();
+  }
+  bool tell = false;
+  {
+    const std::lock_guard guard(k.lock);
+    // A failed write is not tried again until the next change.
+    k.written = taking;
+    k.last_write = Clock::now();
+    tell = !done && !k.failure_said;
+    if (tell) k.failure_said = true;
+  }
+  if (tell)
+    say(program,
+        "cannot keep the state (" + error + "); the calculator goes on and tries again at the next change");
+}
+
+void writer() {
+  Keeper& k = keeper();
+  for (;;) {
+    {
+      std::unique_lock guard(k.lock);
+      k.wake.wait(guard, [&] { return k.enabled && k.changes != k.written; });
+      // Changes close together are written together.
+      k.wake.wait_until(guard, k.last_write + write_spacing, [] { return false; });
+    }
+    write_pending();
+  }
+}
+
+// Main thread, under the lock.
+void start_writer(Keeper& k) {
+  if (k.writer_started) return;
+  k.writer_started = true;
+  std::atexit(flush_state_now);
+  try {
+    std::thread(writer).detach();
+  } catch (const std::system_error&) {
+    say(k.program, "cannot start the thread that keeps the state; it is written at close only");
+  }
+}
+
+struct FileText {
+  enum { missing, read, unreadable, oversized } outcome;
+  std::string text;
+  std::string error;
+};
+
+FileText read_file(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {FileText::missing, {}, {}};
+    return {FileText::unreadable, {}, std::strerror(errno)};
+  }
+  FileText result{FileText::read, {}, {}};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result = {FileText::unreadable, {}, std::strerror(errno)};
+  } else if (!S_ISREG(info.st_mode)) {
+    result = {FileText::unreadable, {}, "not a file"};
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        result = {FileText::unreadable, {}, std::strerror(errno)};
+        break;
+      }
+      if (got == 0) break;
+      if (result.text.size() + static_cast<std::size_t>(got) > max_state_file_size) {
+        result = {FileText::oversized, {}, {}};
+        break;
+      }
+      result.text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+// What of the file can be trusted, and the first reason to distrust the rest.
+SavedState trusted_state(const FileText& read, std::string& damage) {
+  if (read.outcome == FileText::oversized) {
+    damage = "larger than " + std::to_string(max_state_file_size >> 20) + " MiB";
+    return {};
+  }
+  ParsedState parsed = parse_state(read.text);
+  damage = parsed.damage;
+  if (parsed.untrusted) return {};
+  SavedState& saved = parsed.saved;
+  if (!check_number(saved.precision, "Whole")) {
+    if (damage.empty()) damage = "the precision " + saved.precision + " is refused by the number check";
+    saved.precision = "9";
+  }
+  for (std::size_t i = 0; i < saved.registers.size(); ++i) {
+    if (!saved.registers[i] || check_number(*saved.registers[i], "Number")) continue;
+    if (damage.empty()) damage = "register " + std::to_string(i + 1) + " does not hold a number";
+    saved.registers[i].reset();
+  }
+  return saved;
+}
+
+void apply(const SavedState& saved) {
+  for (std::size_t i = 0; i < saved.registers.size(); ++i)
+    if (saved.registers[i]) store_register(static_cast<long>(i + 1), *saved.registers[i]);
+  std::memcpy(state.precision, saved.precision.c_str(), saved.precision.size() + 1);
+  state.form = saved.form;
+}
+
+// The damaged file goes aside, where the user can look at it.
+void keep_damaged(const std::string& program, const std::filesystem::path& file, const std::string& damage) {
+  const std::filesystem::path aside = file.string() + ".bad";
+  const bool kept = ::rename(file.c_str(), aside.c_str()) == 0;
+  const int why = errno;
+  say(program,
+      "the state file " + file.string() + " is damaged (" + damage + "); started with what could be trusted" +
+          (kept ? ", the damaged file is kept as " + aside.string()
+                : "; it could not be kept as " + aside.string() + " (" + std::strerror(why) + ")"));
+}
+
+// A write cut short by a kill leaves its temporary file behind. One older
+// than a minute belongs to no write still going on, of this program or of
+// another instance.
+void remove_stale_temporaries(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  const std::string prefix = file.filename().string() + ".new-";
+  const auto stale = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    std::error_code ignored;
+    if (entry.path().filename().string().starts_with(prefix) && entry.last_write_time(ignored) < stale)
+      fs::remove(entry.path(), ignored);
+  }
+}
+
+}  // namespace
+
+void load_state() {
+  Keeper& k = keeper();
+  // A write for an earlier keypad of this process ends before this one reads.
+  const std::lock_guard writing(k.write_lock);
+  const std::string program(variant().name);
+  {
+    const std::lock_guard guard(k.lock);
+    k.enabled = false;
+    k.program = program;
+  }
+  const char* setting = std::getenv("TOVALIN_STATE");
+  if (setting != nullptr && std::string_view(setting) == "off") return;
+  std::string error;
+  const std::optional<std::filesystem::path> file = shell::state_file(program, ".state", error);
+  if (!file) {
+    say(program, "cannot keep the state: " + error);
+    return;
+  }
+  remove_stale_temporaries(*file);
+  const FileText read = read_file(*file);
+  if (read.outcome == FileText::unreadable) {
+    // Not damaged, perhaps only out of reach for now: left alone, never overwritten.
+    say(program,
+        "cannot read the state file " + file->string() + " (" + read.error + "); this run keeps nothing");
+    return;
+  }
+  std::string damage;
+  SavedState saved;
+  if (read.outcome != FileText::missing) saved = trusted_state(read, damage);
+  apply(saved);
+  if (!damage.empty()) keep_damaged(program, *file, damage);
+  {
+    const std::lock_guard guard(k.lock);
+    k.file = *file;
+    k.precision = saved.precision;
+    k.form = saved.form;
+    k.enabled = true;
+    k.written = k.changes;
+    // What was trusted of a damaged file is written again at once.
+    if (!damage.empty()) ++k.changes;
+    start_writer(k);
+  }
+  k.wake.notify_one();
+}
+
+void state_changed() {
+  Keeper& k = keeper();
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.enabled) return;
+    k.precision = state.precision;
+    k.form = state.form;
+    ++k.changes;
+  }
+  k.wake.notify_one();
+}
+
+void registers_changed() {
+  Keeper& k = keeper();
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.enabled) return;
+    ++k.changes;
+  }
+  k.wake.notify_one();
+}
+
+void flush_state_now() { write_pending(); }
+
+}  // namespace macro

@@ -1,0 +1,132 @@
+// What tovalin4 and tovalin6 keep between runs, each run a process of its
+// own through the key driver: registers, precision and form come back after
+// a close; a second instance, TOVALIN_STATE=off and the Scientific box's
+// mark behave as a user expects.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "macro/programs.h"
+#include "macro/state_format.h"
+#include "platform/pm/headless.h"
+#include "platform/pm/pm.h"
+#include "tests/state/support.h"
+#include "tests/support/program.h"
+
+namespace state_test {
+namespace {
+
+using namespace os2;
+
+// P4 shows what the macros are told: the form and the precision.
+constexpr const char* settings_macro = "return CalcForm() CalcPrecision()\n";
+
+class Kept : public testing::TestWithParam<const char*> {};
+
+TEST_P(Kept, RegistersPrecisionAndFormComeBackAfterAClose) {
+  const std::string program = GetParam();
+  Place place;
+  place.write_macro("PROGRAM4.CAL", settings_macro);
+  const Driven first = drive(place, program, "1 2 . 5 MS 0 7 4 P Scientific");
+  ASSERT_EQ(first.status, 0);
+  EXPECT_TRUE(first.errors.empty()) << first.errors.front();
+
+  // The box must read "Engineering" for the driver to find it.
+  const Driven second = drive(place, program, "MR 0 7 P4 Engineering");
+  ASSERT_EQ(second.status, 0) << (second.errors.empty() ? "" : second.errors.front());
+  ASSERT_EQ(second.displays.size(), 6u);
+  EXPECT_EQ(second.displays[3], "12.5");
+  EXPECT_EQ(second.displays[4], "ENGINEERING 4");
+
+  EXPECT_EQ(fs::status(place.state_file(program)).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  const Driven third = drive(place, program, "P4 Scientific");
+  ASSERT_EQ(third.status, 0);
+  EXPECT_EQ(third.displays[1], "SCIENTIFIC 4");
+}
+
+INSTANTIATE_TEST_SUITE_P(State, Kept, testing::Values("tovalin4", "tovalin6"));
+
+// Blanks at the end of a register's text, a backslash: kept as they were.
+TEST(State, KeepsARegistersTextExactly) {
+  Place place;
+  place.write_macro("PROGRAM1.CAL", "'SET 7 1.5E3  '\n'SET 8 -.5'\nreturn rc\n");
+  place.write_macro("PROGRAM2.CAL", "'GET 7 a'\n'GET 8 b'\nreturn '['a']' b\n");
+  ASSERT_EQ(drive(place, "tovalin4", "P1").status, 0);
+  EXPECT_NE(Place::read(place.state_file("tovalin4")).find("register 7 1.5E3 \\x20\n"), std::string::npos);
+  const Driven again = drive(place, "tovalin4", "P2");
+  ASSERT_EQ(again.displays.size(), 2u);
+  EXPECT_EQ(again.displays[1], "[1.5E3  ] -.5");
+}
+
+TEST(State, IsFullyOffWithTovalinStateOff) {
+  Place place;
+  const std::string kept = "tovalin-state 1\nprecision 9\nform scientific\nregister 7 12.5\nend\n";
+  place.write_state("tovalin4", kept);
+  const Driven run = drive(place, "tovalin4", "MR 0 7 5 MS 0 8 4 P Scientific", {"TOVALIN_STATE=off"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_TRUE(run.errors.empty());
+  EXPECT_EQ(run.displays[3], "0");                             // nothing read
+  EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);  // nothing written
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(place.state_home() / "tovalin")) files += entry.exists();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(State, AMissingFileStartsEmptyAndSilently) {
+  Place place;
+  const Driven run = drive(place, "tovalin4", "MR 0 7");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_TRUE(run.errors.empty()) << run.errors.front();
+  EXPECT_EQ(run.displays.back(), "0");
+  EXPECT_FALSE(fs::exists(place.state_file("tovalin4")));  // nothing changed, nothing written
+  EXPECT_EQ(fs::status(place.state_home() / "tovalin").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// One after the other, the second sees what the first kept. At the same
+// time, the last to write wins with a whole file: all it held at its close
+// (what it loaded, which may hold what the other had written by then, and
+// what it stored itself), never a mix of two writes.
+TEST(State, TwoInstancesWriteWholeFiles) {
+  Place place;
+  ASSERT_EQ(drive(place, "tovalin4", "1 MS 0 1").status, 0);
+  ASSERT_EQ(drive(place, "tovalin4", "2 MS 0 2").status, 0);
+  const std::string both = "tovalin-state 1\nprecision 9\nform scientific\nregister 1 1\nregister 2 2\nend\n";
+  EXPECT_EQ(Place::read(place.state_file("tovalin4")), both);
+
+  Running third(place, "tovalin4", "3 MS 0 3 4 MS 0 4");
+  Running fourth(place, "tovalin4", "5 MS 0 5 6 MS 0 6");
+  EXPECT_EQ(third.wait().status, 0);
+  EXPECT_EQ(fourth.wait().status, 0);
+  const std::string last = Place::read(place.state_file("tovalin4"));
+  const macro::ParsedState parsed = macro::parse_state(last);
+  ASSERT_EQ(parsed.damage, "") << last;
+  const auto& r = parsed.saved.registers;
+  auto holds = [&](int number) { return r[number - 1].value_or("") == std::to_string(number); };
+  EXPECT_TRUE(holds(1) && holds(2)) << last;
+  EXPECT_TRUE((holds(3) && holds(4)) || (holds(5) && holds(6))) << last;
+  for (int number = 1; number <= 50; ++number) EXPECT_TRUE(!r[number - 1] || holds(number)) << last;
+}
+
+// The box shows the form in force at start: its text and its mark.
+TEST(State, TheScientificBoxShowsTheKeptForm) {
+  Place place;
+  const fs::path previous = fs::current_path();
+  fs::current_path(place.macros());
+  for (const char* form : {"engineering", "scientific"}) {
+    place.write_state("tovalin4", std::string("tovalin-state 1\nprecision 9\nform ") + form + "\nend\n");
+    test_support::RunningProgram::Options options;
+    options.settings = {"XDG_STATE_HOME=" + place.state_home().string()};
+    test_support::RunningProgram running(macro::tovalin4_program, options);
+    ASSERT_TRUE(running.started());
+    const HWND box = WinWindowFromID(running.client(), 274);
+    const bool engineering = std::string(form) == "engineering";
+    EXPECT_EQ(pm::text(box), engineering ? "Engineering" : "Scientific");
+    EXPECT_EQ(pm::checked(box), engineering);
+  }
+  fs::current_path(previous);
+}
+
+}  // namespace
+}  // namespace state_test
