@@ -6,10 +6,15 @@ without a language other than sh, shell or console), or an inline code span
 that starts with ./dev, cmake, apt or a program's name followed by a blank
 (a bare name is a name, not a command). In a block where lines start
 with "$ ", those lines are the commands and the lines after each one its
-output as shown. Each command is printed as "C<TAB>COMMAND", each line of its
-shown output as "O<TAB>LINE", and "E" ends it.
+output as shown. Any other block is commands when its first line reads as
+one (after NAME=value settings, ./something, a program's name, or a command
+found on PATH), else text such as a file's contents, and is left alone.
+Each command is printed as "C<TAB>COMMAND", each line of its shown output as
+"O<TAB>LINE", and "E" ends it.
 """
 import re
+import shlex
+import shutil
 import sys
 
 SHELL_FENCES = {"", "sh", "shell", "console", "bash"}
@@ -49,6 +54,22 @@ def blocks_and_prose(lines):
         i += 1
 
 
+PROGRAMS = {"tovalin", "tovalin2", "tovalin4", "tovalin6"}
+
+
+def reads_as_command(line):
+    try:
+        words = shlex.split(line)
+    except ValueError:
+        return False
+    while words and re.match(r"^[A-Za-z_][A-Za-z0-9_]*=", words[0]):
+        words.pop(0)
+    if not words:
+        return False
+    word = words[0]
+    return word.startswith("./") or word in PROGRAMS or shutil.which(word) is not None
+
+
 def main(path):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -81,7 +102,7 @@ def main(path):
                     out.append(f"O\t{l}")
             if current is not None:
                 out.append("E")
-        else:
+        elif item and reads_as_command(item[0]):
             for l in item:
                 if l.strip():
                     out.append(f"C\t{l}\nE")
