@@ -4,7 +4,8 @@
 // the X server, FLTK and one redraw cost; nothing of the window core, the
 // macro runner or the interpreter.
 //
-// Like tovalin4 with TOVALIN_GEOMETRY set, it lists each control on standard
+// It takes the keys tovalin4 takes for them (set_shortcut). Like tovalin4
+// with TOVALIN_GEOMETRY set, it lists each control on standard
 // error once shown: "tovalin-geometry WINDOW KIND X Y W H TEXT", tab
 // separated, so the measuring tool finds the keys of both the same way.
 #include <FL/Fl.H>
@@ -63,6 +64,18 @@ void on_key(Fl_Widget* widget, void*) {
   }
 }
 
+// The keys tovalin4 takes for the keys the floor has: the digits and "+"
+// (keypad or main keyboard), Enter or "=" for "=", Escape for "C".
+void set_shortcut(Fl_Button& button, const std::string& label) {
+  if (label == "=") {
+    button.shortcut(FL_KP_Enter);
+  } else if (label == "C") {
+    button.shortcut(FL_Escape);
+  } else if (label.size() == 1) {
+    button.shortcut(label[0]);
+  }
+}
+
 struct Metrics {
   int width, height;
 };
@@ -104,6 +117,8 @@ int main(int argc, char** argv) {
     if (control.kind == Kind::display) {
       calc.display = new Fl_Input(x, y, w, h);
       calc.display->value("0");
+      // Keys are the keypad's, as in tovalin4 while its display has no focus.
+      calc.display->clear_visible_focus();
       widget = calc.display;
     } else if (control.kind == Kind::check_box) {
       widget = new Fl_Check_Button(x, y, w, h);
@@ -113,6 +128,7 @@ int main(int argc, char** argv) {
       widget->copy_label(label.c_str());
       widget->callback(on_key);
       widget->clear_visible_focus();
+      set_shortcut(*static_cast<Fl_Button*>(widget), label);
     }
     widgets.push_back(widget);
   }

@@ -1,326 +1,345 @@
-// Whole-process figures on an X server, for tovalin4 against the plain FLTK
-// keypad (floor.cpp):
-//   startup: from just before exec to the keypad's first draw;
-//   key to screen: from the XTest click on "=" (after 2 + 3) until the
-//     display field has been redrawn;
-//   peak resident memory after 1,000 keys.
-// Medians of 11 start-ups and of 600 sums in three processes each.
-// Everything waits on events, never on a timer: the new top-level window
-// arrives as a MapRequest on the root, and every drawing into it as a
-// DamageNotify with the rectangle drawn (XDamage, raw rectangles). A program
-// that shows nothing for 10 s is a failure.
+// Whole-process figures on an X server: tovalin4 against xcalc (the anchor:
+// a calculator that does no more per key than it must) and against the plain
+// FLTK keypad (floor.cpp), all measured the same way in one run, taking turns
+// so that a change in the machine's load meets each of them.
 //
-// Usage: bench_screen TOVALIN4 FLOOR MACRO-DIR; prints "name: value" lines.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// Keys go in through XTest as a user types them ("2", keypad "+", "3", keypad
+// Enter, and the program's key for C), to the window the tool focused. A key counts as on screen when the
+// display's pixels show the new text: after drawing into the window (XDamage,
+// raw rectangles) the tool reads the display back and compares it with the
+// pixels that program showed for that text in a calibration run. The pixels
+// are read only once no further drawing is queued (and count only when none
+// arrived while they were read), and the time is that of the last drawing
+// over the display before them, so a redraw that comes before the result (a
+// pressed key's look) never counts as the result.
+//
+// The calibration run finds each program's display by its own pixels: the
+// part of the window that differs between "0", "2", "3" and "5", each read
+// once the window has been still for a moment. It keeps the whole window as
+// it first shows, which is what a start waits for, and the files the program
+// opens (through strace) or maps, which a cold start first drops from the
+// page cache.
+//
+//   warm start: fork to the first complete frame;
+//   cold start: the same with the program's files out of the page cache;
+//   startup CPU: the user and system time of all its threads by then, from
+//     the scheduler's nanosecond account (/proc/PID/task/*/schedstat);
+//   digit to screen: "2" after a clear; equal to screen: "=" of 2 + 3;
+//   peak memory: VmHWM after 1,000 keys.
+//
+// Usage: bench_screen DIR NAME=PROGRAM...; the first is the anchor. Prints
+// "name: value" lines. Nothing waits on a timer except the calibration's
+// "still for a moment"; every other wait is for an X event, failing after 10 s.
+#include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/screen_process.h"
+#include "bench/screen_x.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
-[[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "bench_screen: %s\n", why.c_str());
-  std::exit(1);
-}
+constexpr KeySym key_two = XK_2, key_plus = XK_KP_Add, key_three = XK_3, key_equal = XK_KP_Enter;
 
-struct Rect {
-  int x, y, w, h;
-  bool meets(const XRectangle& r) const {
-    return r.x < x + w && x < r.x + r.width && r.y < y + h && y < r.y + r.height;
-  }
-  int cx() const { return x + w / 2; }
-  int cy() const { return y + h / 2; }
+// Each program's key for "C": xcalc clears with Delete.
+KeySym clear_key(const Command& c) { return c.name == "xcalc" ? XK_Delete : XK_Escape; }
+
+constexpr int warm_rounds = 15;
+constexpr int cold_rounds = 9;
+constexpr int key_rounds = 3;
+constexpr int cycles = 200;  // "2 + 3 = C": 1,000 keys
+constexpr int still_ms = 400;  // longer than any pressed-key look lasts
+
+struct Calibration {
+  Box whole;
+  Pixels first_frame;
+  Box display;
+  Pixels zero, two, three, five, cleared;  // cleared: after C, "0" or empty
+  std::vector<std::string> files;
+  std::size_t opened = 0;  // files opened by the traced run, 0 when untraced
 };
 
-struct X {
-  Display* display = nullptr;
-  Window root = 0;
-  int damage_event = 0;
+struct Figures {
+  std::vector<double> warm_ms, cold_ms, cpu_ms, digit_us, equal_us, first_draw_us;
+  std::vector<double> cold_resident;
+  long rss_kb = 0;
 };
-X x;
-
-void open_x() {
-  x.display = XOpenDisplay(nullptr);
-  if (x.display == nullptr) fail("cannot open the X display");
-  x.root = DefaultRootWindow(x.display);
-  int error = 0, major = 0, minor = 0;
-  if (!XDamageQueryExtension(x.display, &x.damage_event, &error)) fail("the X server has no DAMAGE");
-  int tevent = 0;
-  if (!XTestQueryExtension(x.display, &tevent, &error, &major, &minor)) fail("the X server has no XTEST");
-  // Standing in for the window manager, the tool maps each new window itself
-  // and so can watch it from before its first exposure.
-  XSelectInput(x.display, x.root, SubstructureNotifyMask | SubstructureRedirectMask);
-  XSync(x.display, False);
-}
-
-// The next event, waiting at most 10 s for the server to send one.
-XEvent next_event() {
-  while (XPending(x.display) == 0) {
-    pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
-    if (poll(&fd, 1, 10000) <= 0) fail("no event from the X server for 10 s");
-    XEventsQueued(x.display, QueuedAfterReading);
-  }
-  XEvent event;
-  XNextEvent(x.display, &event);
-  if (event.type == ConfigureRequest) {
-    const XConfigureRequestEvent& r = event.xconfigurerequest;
-    XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
-    XConfigureWindow(x.display, r.window, static_cast<unsigned>(r.value_mask), &changes);
-    XFlush(x.display);
-  }
-  return event;
-}
-
-// A program under measurement: its process, its keypad window and where its
-// controls are, read from the geometry it lists on standard error.
-struct Program {
-  pid_t pid = -1;
-  int stderr_fd = -1;
-  Window window = 0;
-  Damage damage = 0;
-  std::map<std::string, Rect> keys;
-  std::optional<Rect> display;
-  std::string pending;  // a part line read from its standard error
-};
-
-Clock::time_point launch(Program& p, const std::string& path, const std::string& dir) {
-  int fds[2];
-  if (pipe(fds) != 0) fail("no pipe");
-  const Clock::time_point start = Clock::now();
-  p.pid = fork();
-  if (p.pid == 0) {
-    dup2(fds[1], 2);
-    close(fds[0]);
-    close(fds[1]);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("TOVALIN_GEOMETRY", "1", 1);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  p.stderr_fd = fds[0];
-  return start;
-}
-
-// Waits for the program's first top-level window and its first drawing. A
-// window with a background is cleared by the server as it is mapped, which
-// shows as damage too; the program draws only once it has been told of the
-// exposure, so the first damage after the window's Expose is its first draw.
-Clock::time_point first_draw(Program& p) {
-  std::vector<Window> mapped, exposed;
-  auto among = [](const std::vector<Window>& list, Window w) {
-    return std::find(list.begin(), list.end(), w) != list.end();
-  };
-  for (;;) {
-    XEvent e = next_event();
-    if (e.type == MapRequest) {
-      const Window w = e.xmaprequest.window;
-      mapped.push_back(w);
-      XSelectInput(x.display, w, ExposureMask);
-      XDamageCreate(x.display, w, XDamageReportRawRectangles);
-      XMapWindow(x.display, w);
-      XFlush(x.display);
-    } else if (e.type == Expose && among(mapped, e.xexpose.window)) {
-      exposed.push_back(e.xexpose.window);
-    } else if (e.type == x.damage_event + XDamageNotify) {
-      const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
-      if (!among(exposed, d.drawable)) continue;
-      p.window = d.drawable;
-      p.damage = d.damage;
-      return Clock::now();
-    }
-  }
-}
-
-// Reads the geometry listing until the controls the measurement clicks and
-// the display are known.
-void read_geometry(Program& p) {
-  static const char* wanted[] = {"C", "1", "2", "3", "+", "="};
-  auto complete = [&] {
-    if (!p.display) return false;
-    for (const char* key : wanted)
-      if (!p.keys.contains(key)) return false;
-    return true;
-  };
-  char buffer[4096];
-  while (!complete()) {
-    const ssize_t n = read(p.stderr_fd, buffer, sizeof buffer);
-    if (n <= 0) fail("the program ended before it listed its keypad");
-    p.pending.append(buffer, static_cast<std::size_t>(n));
-    std::size_t end;
-    while ((end = p.pending.find('\n')) != std::string::npos) {
-      std::istringstream line(p.pending.substr(0, end));
-      p.pending.erase(0, end + 1);
-      std::string tag, window, kind, text;
-      Rect r{};
-      std::getline(line, tag, '\t');
-      if (tag != "tovalin-geometry") continue;
-      std::getline(line, window, '\t');
-      std::getline(line, kind, '\t');
-      line >> r.x >> r.y >> r.w >> r.h;
-      line.ignore(1);
-      std::getline(line, text);
-      if (std::stoul(window) != p.window) continue;
-      if (kind == "entry_field") p.display = r;
-      if (kind == "push_button") p.keys.emplace(text, r);
-    }
-  }
-  // The rest of its standard error is of no interest and must not fill the pipe.
-  fcntl(p.stderr_fd, F_SETFL, O_NONBLOCK);
-}
-
-void drain_stderr(Program& p) {
-  char buffer[4096];
-  while (read(p.stderr_fd, buffer, sizeof buffer) > 0) {
-  }
-}
-
-void click(const Program& p, const std::string& key) {
-  const Rect& r = p.keys.at(key);
-  int rx = 0, ry = 0;
-  Window child = 0;
-  XTranslateCoordinates(x.display, p.window, x.root, r.cx(), r.cy(), &rx, &ry, &child);
-  XTestFakeMotionEvent(x.display, -1, rx, ry, CurrentTime);
-  XTestFakeButtonEvent(x.display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(x.display, 1, False, CurrentTime);
-  XFlush(x.display);
-}
-
-// Waits until something is drawn over the display field.
-void display_redrawn(const Program& p) {
-  for (;;) {
-    XEvent e = next_event();
-    if (e.type != x.damage_event + XDamageNotify) continue;
-    const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(e);
-    if (d.drawable == p.window && p.display->meets(d.area)) return;
-  }
-}
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void end(Program& p) {
-  XDamageDestroy(x.display, p.damage);
-  XSync(x.display, False);
-  kill(p.pid, SIGKILL);
-  waitpid(p.pid, nullptr, 0);
-  close(p.stderr_fd);
-  while (XPending(x.display) > 0) {
-    XEvent e;
-    XNextEvent(x.display, &e);
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+Box unite(const Box& a, const Box& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+// Traced, a toolkit's program may take long to get there.
+Window wait_mapped(Server& s) {
+  for (;;) {
+    const Event e = s.next(60000);
+    if (e.kind == Event::mapped) return e.window;
   }
 }
 
-long peak_rss_kb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+void settle(Server& s) {
+  Event e;
+  while (s.next_within(still_ms, e)) {
+  }
+}
+
+Pixels still_after(Server& s, KeySym key, Window w, const Box& whole) {
+  s.key(key);
+  settle(s);
+  return s.grab(w, whole);
+}
+
+Calibration calibrate(Server& s, const Command& c, const std::string& dir) {
+  const std::string trace = have_strace() ? dir + "/." + c.name + ".trace" : std::string();
+  const pid_t pid = launch(c, dir, trace);
+  const Window w = wait_mapped(s);
+  settle(s);
+  Calibration cal;
+  cal.whole = s.size_of(w);
+  cal.first_frame = s.grab(w, cal.whole);
+  const Pixels two = still_after(s, key_two, w, cal.whole);
+  still_after(s, key_plus, w, cal.whole);
+  const Pixels three = still_after(s, key_three, w, cal.whole);
+  const Pixels five = still_after(s, key_equal, w, cal.whole);
+  const Pixels cleared = still_after(s, clear_key(c), w, cal.whole);
+  const Pixels again = still_after(s, key_two, w, cal.whole);
+  cal.display = unite(unite(cal.first_frame.differences(two), two.differences(three)), three.differences(five));
+  if (cal.display.empty()) fail(c.name + ": its window did not change as keys were typed");
+  cal.zero = cal.first_frame.crop(cal.display);
+  cal.two = two.crop(cal.display);
+  cal.three = three.crop(cal.display);
+  cal.five = five.crop(cal.display);
+  cal.cleared = cleared.crop(cal.display);
+  if (!(again.crop(cal.display) == cal.two)) fail(c.name + ": its display shows 2 differently the second time");
+  if (cal.zero == cal.two || cal.two == cal.three || cal.three == cal.five)
+    fail(c.name + ": the display region found does not tell the texts apart");
+  const pid_t program = trace.empty() ? pid : traced_child(pid);
+  cal.files = mapped_files(program);
+  if (!trace.empty()) {
+    end(program);
+    end(pid);
+    const std::vector<std::string> opened = opened_files(trace, dir);
+    cal.opened = opened.size();
+    cal.files.insert(cal.files.end(), opened.begin(), opened.end());
+    std::remove(trace.c_str());
+  } else {
+    end(pid);
+  }
+  s.forget(w);
+  return cal;
+}
+
+struct Started {
+  pid_t pid;
+  Window window;
+  double ms, cpu_ms;
+};
+
+// From fork to the first frame that shows the whole window as calibrated.
+Started start(Server& s, const Command& c, const std::string& dir, const Calibration& cal) {
+  const Clock::time_point t0 = Clock::now();
+  const pid_t pid = launch(c, dir);
+  Window w = 0;
+  std::optional<Clock::time_point> drawn;
+  for (;;) {
+    const Event e = s.next();
+    if (e.kind == Event::mapped && w == 0) w = e.window;
+    if (e.kind == Event::drawn && e.window == w) drawn = e.at;
+    if (!drawn || s.pending()) continue;
+    const long long cpu = cpu_ns(pid);
+    const std::optional<Pixels> now = s.grab_still(w, cal.whole);
+    if (!now) continue;  // more drawing came meanwhile: look again after it
+    if (*now == cal.first_frame)
+      return {pid, w, std::chrono::duration<double, std::milli>(*drawn - t0).count(), static_cast<double>(cpu) / 1e6};
+    drawn.reset();
+  }
+}
+
+void stop(Server& s, const Started& p) {
+  end(p.pid);
+  s.forget(p.window);
+}
+
+// From the key to the display showing `expected`; `first` gets the time to
+// the first drawing anywhere in the window.
+double key_to_screen(Server& s, Window w, const Calibration& cal, KeySym key, const Pixels& expected,
+                     double* first = nullptr) {
+  const Clock::time_point t0 = Clock::now();
+  s.key(key);
+  bool touched = false, any = false;
+  Clock::time_point last_display;  // drawing elsewhere leaves its pixels alone
+  for (;;) {
+    const Event e = s.next();
+    if (e.kind != Event::drawn || e.window != w) continue;
+    if (!any && first != nullptr) *first = microseconds(e.at - t0);
+    any = true;
+    if (cal.display.meets(e.area)) {
+      touched = true;
+      last_display = e.at;
+    }
+    if (!touched || s.pending()) continue;
+    const std::optional<Pixels> now = s.grab_still(w, cal.display);
+    if (!now) continue;  // more drawing came meanwhile: look again after it
+    if (*now == expected) return microseconds(last_display - t0);
+    touched = false;
+  }
+}
+
+void type_sums(Server& s, const Command& c, const std::string& dir, const Calibration& cal, Figures& f) {
+  const Started p = start(s, c, dir, cal);
+  for (int i = 0; i < cycles; ++i) {
+    double first = 0;
+    f.digit_us.push_back(key_to_screen(s, p.window, cal, key_two, cal.two, &first));
+    f.first_draw_us.push_back(first);
+    s.key(key_plus);
+    key_to_screen(s, p.window, cal, key_three, cal.three);
+    f.equal_us.push_back(key_to_screen(s, p.window, cal, key_equal, cal.five));
+    key_to_screen(s, p.window, cal, clear_key(c), cal.cleared);
+  }
+  f.rss_kb = std::max(f.rss_kb, peak_rss_kb(p.pid));
+  stop(s, p);
+}
+
+void print(const char* figure, const std::string& name, double value, const char* format = "%.1f") {
+  std::printf("%s_%s: ", figure, name.c_str());
+  std::printf(format, value);
+  std::printf("\n");
+}
+
+int run(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench_screen DIR NAME=PROGRAM...\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  std::vector<Command> commands;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    char* full = eq == std::string::npos ? nullptr : realpath(arg.substr(eq + 1).c_str(), nullptr);
+    if (full == nullptr) {
+      std::fprintf(stderr, "bench_screen: not NAME=PROGRAM, or no such program: %s\n", arg.c_str());
+      return 2;
+    }
+    commands.push_back({arg.substr(0, eq), {full}});
+    std::free(full);
+  }
+  // Nothing a run keeps may change the next one's first frame, and nothing
+  // of the user's own state and logs is touched.
+  setenv("TOVALIN_STATE", "off", 1);
+  const std::string state = dir + "/.state";
+  mkdir(state.c_str(), 0700);
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  Server s;
+  s.park_pointer();
+  std::vector<Calibration> cals(commands.size());
+  std::vector<Figures> figures(commands.size());
+  std::vector<bool> in(commands.size(), true);
+  // A peer that fails is left out with a note; the anchor, tovalin4 and the
+  // floor are what the figures are for, so their failing ends the run.
+  auto attempt = [&](std::size_t k, auto&& step) {
+    if (!in[k]) return;
+    try {
+      step();
+    } catch (const Failure& f) {
+      end_last();
+      const std::string& n = commands[k].name;
+      if (k == 0 || n == "tovalin4" || n == "floor") {
+        std::fprintf(stderr, "bench_screen: %s: %s\n", n.c_str(), f.what());
+        std::exit(1);
+      }
+      std::fprintf(stderr, "bench_screen: %s left out: %s\n", n.c_str(), f.what());
+      in[k] = false;
+    }
+  };
+  for (std::size_t k = 0; k < commands.size(); ++k)
+    attempt(k, [&] { cals[k] = calibrate(s, commands[k], dir); });
+  for (int r = 0; r < warm_rounds; ++r)
+    for (std::size_t k = 0; k < commands.size(); ++k)
+      attempt(k, [&] {
+        const Started p = start(s, commands[k], dir, cals[k]);
+        figures[k].warm_ms.push_back(p.ms);
+        figures[k].cpu_ms.push_back(p.cpu_ms);
+        stop(s, p);
+      });
+  for (int r = 0; r < cold_rounds; ++r)
+    for (std::size_t k = 0; k < commands.size(); ++k)
+      attempt(k, [&] {
+        figures[k].cold_resident.push_back(evict(cals[k].files));
+        const Started p = start(s, commands[k], dir, cals[k]);
+        figures[k].cold_ms.push_back(p.ms);
+        stop(s, p);
+      });
+  for (int r = 0; r < key_rounds; ++r)
+    for (std::size_t k = 0; k < commands.size(); ++k)
+      attempt(k, [&] { type_sums(s, commands[k], dir, cals[k], figures[k]); });
+
+  std::map<std::string, std::map<std::string, double>> m;
+  for (std::size_t k = 0; k < commands.size(); ++k) {
+    if (!in[k]) continue;
+    const std::string& n = commands[k].name;
+    const Figures& f = figures[k];
+    auto& row = m[n];
+    row["digit_to_screen"] = median(f.digit_us);
+    row["equal_to_screen"] = median(f.equal_us);
+    row["warm_start"] = median(f.warm_ms);
+    row["cold_start"] = median(f.cold_ms);
+    row["startup_cpu"] = median(f.cpu_ms);
+    row["peak_rss"] = static_cast<double>(f.rss_kb) / 1024;
+    print("digit_to_screen_us", n, row["digit_to_screen"]);
+    print("first_draw_after_digit_us", n, median(f.first_draw_us));
+    print("equal_to_screen_us", n, row["equal_to_screen"]);
+    print("warm_start_ms", n, row["warm_start"], "%.2f");
+    print("cold_start_ms", n, row["cold_start"], "%.2f");
+    print("startup_cpu_ms", n, row["startup_cpu"], "%.2f");
+    print("peak_rss_mb", n, row["peak_rss"], "%.2f");
+    print("files_at_start", n, static_cast<double>(cals[k].opened), "%.0f");
+    // Pages that other running programs map cannot be dropped.
+    print("cold_start_resident_share", n, median(f.cold_resident), "%.2f");
+  }
+  const std::string anchor = commands.front().name;
+  if (m.contains("tovalin4")) {
+    const auto& t = m["tovalin4"];
+    for (const char* figure :
+         {"digit_to_screen", "equal_to_screen", "warm_start", "cold_start", "startup_cpu", "peak_rss"})
+      std::printf("%s_vs_%s: %.2f\n", figure, anchor.c_str(), t.at(figure) / m[anchor].at(figure));
+    if (m.contains("floor")) {
+      const auto& fl = m["floor"];
+      std::printf("key_to_screen_ratio: %.2f\n", t.at("equal_to_screen") / fl.at("equal_to_screen"));
+      std::printf("startup_ratio: %.2f\n", t.at("warm_start") / fl.at("warm_start"));
+      std::printf("rss_ratio: %.2f\n", t.at("peak_rss") / fl.at("peak_rss"));
+    }
+  }
   return 0;
 }
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-constexpr int launches = 11;
-constexpr int rounds = 3;
-constexpr int cycles = 200;  // "2 + 3 = C": 1,000 keys
-
-// The start-up time of one launch; the program is ended again.
-double startup_us(const std::string& path, const std::string& dir) {
-  Program p;
-  const Clock::time_point start = launch(p, path, dir);
-  const double us = microseconds(first_draw(p) - start);
-  end(p);
-  return us;
-}
-
-// 200 sums in a fresh process, each timed from the click on "=" to the
-// display's redraw; the times are added to `times`. Gives the peak resident
-// memory after those 1,000 keys.
-long sums(const std::string& path, const std::string& dir, std::vector<double>& times) {
-  Program p;
-  launch(p, path, dir);
-  first_draw(p);
-  read_geometry(p);
-  for (int c = 0; c < cycles; ++c) {
-    // Each key but "+" changes what the display shows, so each is redrawn.
-    for (const char* key : {"2", "+", "3"}) {
-      click(p, key);
-      if (key[0] != '+') display_redrawn(p);
-    }
-    const Clock::time_point at = Clock::now();
-    click(p, "=");
-    display_redrawn(p);
-    times.push_back(microseconds(Clock::now() - at));
-    click(p, "C");
-    display_redrawn(p);
-    drain_stderr(p);
-  }
-  const long rss = peak_rss_kb(p.pid);
-  end(p);
-  return rss;
-}
-
-struct Figures {
-  std::vector<double> startups, keys;
-  long rss_kb = 0;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: bench_screen TOVALIN4 FLOOR MACRO-DIR\n");
-    return 2;
+  try {
+    return run(argc, argv);
+  } catch (const Failure& f) {  // the X server itself
+    std::fprintf(stderr, "bench_screen: %s\n", f.what());
+    return 1;
   }
-  open_x();
-  // The programs run in the macro folder: their paths must not be relative.
-  auto absolute = [](const char* path) {
-    char* full = realpath(path, nullptr);
-    if (full == nullptr) fail(std::string("no program ") + path);
-    std::string result(full);
-    std::free(full);
-    return result;
-  };
-  // The two take turns, so that a change in the machine's load meets both.
-  const std::string programs[2] = {absolute(argv[2]), absolute(argv[1])};
-  Figures figures[2];
-  for (int i = 0; i < launches; ++i)
-    for (int k = 0; k < 2; ++k) figures[k].startups.push_back(startup_us(programs[k], argv[3]));
-  for (int i = 0; i < rounds; ++i)
-    for (int k = 0; k < 2; ++k)
-      figures[k].rss_kb = std::max(figures[k].rss_kb, sums(programs[k], argv[3], figures[k].keys));
-  struct {
-    double startup_us, key_us;
-    long rss_kb;
-  } floor{median(figures[0].startups), median(figures[0].keys), figures[0].rss_kb},
-      tovalin4{median(figures[1].startups), median(figures[1].keys), figures[1].rss_kb};
-  std::printf("startup_ms_floor: %.2f\n", floor.startup_us / 1000);
-  std::printf("startup_ms_tovalin4: %.2f\n", tovalin4.startup_us / 1000);
-  std::printf("key_to_screen_us_floor: %.1f\n", floor.key_us);
-  std::printf("key_to_screen_us_tovalin4: %.1f\n", tovalin4.key_us);
-  std::printf("peak_rss_mb_floor: %.2f\n", static_cast<double>(floor.rss_kb) / 1024);
-  std::printf("peak_rss_mb_tovalin4: %.2f\n", static_cast<double>(tovalin4.rss_kb) / 1024);
-  std::printf("key_to_screen_ratio: %.2f\n", tovalin4.key_us / floor.key_us);
-  std::printf("startup_ratio: %.2f\n", tovalin4.startup_us / floor.startup_us);
-  std::printf("rss_ratio: %.2f\n", static_cast<double>(tovalin4.rss_kb) / static_cast<double>(floor.rss_kb));
-  return 0;
 }

@@ -174,7 +174,7 @@ SavedState trusted_state(const FileText& read, std::string& damage) {
   SavedState& saved = parsed.saved;
   if (!check_number(saved.precision, "Whole")) {
     if (damage.empty()) damage = "the precision " + saved.precision + " is refused by the number check";
-    saved.precision = "9";
+    saved.precision.assign(1, '9');  // not = "9": GCC 12 at -O3 warns of a memcpy overlap that is none (-Wrestrict)
   }
   for (std::size_t i = 0; i < saved.registers.size(); ++i) {
     if (!saved.registers[i] || check_number(*saved.registers[i], "Number")) continue;

@@ -75,11 +75,13 @@ void Button::mirror_pressed(bool pressed) {
 }
 
 void Button::draw() {
-  if (type_ == Type::check) {
-    draw_check();
-  } else {
-    draw_push();
-  }
+  draw_buffered(*this, [this] {
+    if (type_ == Type::check) {
+      draw_check();
+    } else {
+      draw_push();
+    }
+  });
 }
 
 void Button::draw_push() {

@@ -128,14 +128,16 @@ int Entry::on_mouse(int event) {
 }
 
 void Entry::draw() {
-  // The text moves as it grows or shrinks, so the whole field is repainted
-  // (the window is double-buffered: nothing flickers).
+  // The text moves as it grows or shrinks, so the whole field is repainted,
+  // off screen first: nothing flickers.
   clear_damage(FL_DAMAGE_ALL);
-  const Fl_Boxtype b = box();
-  draw_box(b, color());
-  const int shift = right_shift();
-  drawtext(x() + Fl::box_dx(b) + shift, y() + Fl::box_dy(b), w() - Fl::box_dw(b) - shift,
-           h() - Fl::box_dh(b));
+  draw_buffered(*this, [this] {
+    const Fl_Boxtype b = box();
+    draw_box(b, color());
+    const int shift = right_shift();
+    drawtext(x() + Fl::box_dx(b) + shift, y() + Fl::box_dy(b), w() - Fl::box_dw(b) - shift,
+             h() - Fl::box_dh(b));
+  });
 }
 
 }  // namespace pm::fltk

@@ -26,7 +26,7 @@ std::string title_of(std::string_view text) {
 }  // namespace
 
 Frame::Frame(const WidgetInfo& info, int left, int top, std::string_view program_name)
-    : Fl_Double_Window(left, top, info.cx, info.cy), hwnd_(info.hwnd), frame_flags_(info.frame_flags) {
+    : Fl_Window(left, top, info.cx, info.cy), hwnd_(info.hwnd), frame_flags_(info.frame_flags) {
   end();
   const std::string name(program_name);
   xclass(name.c_str());
@@ -39,20 +39,20 @@ Frame::Frame(const WidgetInfo& info, int left, int top, std::string_view program
 
 int Frame::handle(int event) {
   switch (event) {
-    case FL_KEYBOARD: return on_key() ? 1 : Fl_Double_Window::handle(event);
+    case FL_KEYBOARD: return on_key() ? 1 : Fl_Window::handle(event);
     // The window got the keyboard and nothing in it holds it: the core says
     // which window of the frame takes it (not FLTK's first input field).
     case FL_FOCUS: pm::input_activate(hwnd_, true); return 1;
     case FL_UNFOCUS:
       if (!contains(Fl::focus())) pm::input_activate(hwnd_, false);
-      return Fl_Double_Window::handle(event);
+      return Fl_Window::handle(event);
     case FL_ENTER:
     case FL_MOVE:
-    case FL_LEAVE: return keep_busy_pointer(Fl_Double_Window::handle(event));
+    case FL_LEAVE: return keep_busy_pointer(Fl_Window::handle(event));
     case FL_PASTE:
       pm::input_paste(hwnd_, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
       return 1;
-    default: return Fl_Double_Window::handle(event);
+    default: return Fl_Window::handle(event);
   }
 }
 

@@ -1,4 +1,4 @@
-// A frame window on the display: a double-buffered top-level window of the
+// A frame window on the display: a top-level window of the
 // frame's interior size, which the window manager decorates. It cannot be
 // resized; its title bar buttons follow the frame creation flags. When the
 // window manager asks it to close, it tells the core (pm::input_close) and
@@ -10,7 +10,7 @@
 // (pm::input_activate), which decides where in it the focus goes.
 #pragma once
 
-#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Window.H>
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@
 
 namespace pm::fltk {
 
-class Frame final : public Fl_Double_Window, public Mirror {
+class Frame final : public Fl_Window, public Mirror {
  public:
   // `left`, `top`: the interior's place on the screen, FLTK's way.
   Frame(const WidgetInfo& info, int left, int top, std::string_view program_name);

@@ -6,11 +6,14 @@
 
 #include <FL/Enumerations.H>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/pm/backend.h"
+
+class Fl_Widget;
 
 namespace pm::fltk {
 
@@ -28,6 +31,12 @@ FontMetrics measure_ui_font();
 
 // `rgb` when the window carries that colour, else the system colour.
 Fl_Color color_or(const std::optional<Rgb>& rgb, Fl_Color system);
+
+// Runs `paint` (which draws `widget` in its window's coordinates) into an
+// image off screen and then copies the widget's rectangle to the window in
+// one step: the window is not double-buffered as a whole, so a key redraws
+// only itself and the display only the display, and neither flickers.
+void draw_buffered(Fl_Widget& widget, const std::function<void()>& paint);
 
 // The core's state as a widget shows it. Each widget overrides what it has.
 class Mirror {

@@ -4,14 +4,13 @@
 # shows them in its console.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-export XDG_STATE_HOME="$e2e_tmp/state"
 mkdir -p "$e2e_tmp/macros"
 cp "$e2e_root"/macros/*.CAL "$e2e_tmp/macros/"
 printf 'return (\n' >"$e2e_tmp/macros/MINUS.CAL"              # broken: said at start
 printf "x = 1\nreturn 'abc' + 1\n" >"$e2e_tmp/macros/PLUS.CAL"  # fails when it runs
 
-log="$XDG_STATE_HOME/tovalin/tovalin4.log"
 e2e_start tovalin4 "$e2e_tmp"/macros/*.CAL
+log="$e2e_state/tovalin/tovalin4.log"  # the state folder e2e_start gave it
 for key in 2 + 3 =; do e2e_click "$key"; done
 e2e_expect_display Error
 e2e_close
@@ -34,5 +33,5 @@ console_says() {
   [[ $shown == *"macro file MINUS.CAL "* ]]
 }
 e2e_until console_says || e2e_fail "the console does not show the broken macro: $shown"
-grep -q '^tovalin6: macro file MINUS.CAL ' "$XDG_STATE_HOME/tovalin/tovalin6.log" || e2e_fail "not in tovalin6's log"
+grep -q '^tovalin6: macro file MINUS.CAL ' "$e2e_state/tovalin/tovalin6.log" || e2e_fail "not in tovalin6's log"
 e2e_close

@@ -10,9 +10,12 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/extensions/Xdamage.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -223,6 +226,83 @@ TEST_F(FltkBackend, ClickingAKeyLeavesTheKeyboardFocusWhereItWas) {
   mouse(FL_RELEASE, FL_LEFT_MOUSE, w->x() + 2, w->y() + 2);
   EXPECT_EQ(Fl::focus(), focus);
   EXPECT_NE(Fl::focus(), w);
+}
+
+// What reaches the screen of the window, seen from a connection of its own
+// through XDamage: every rectangle drawn.
+class DrawnRectangles {
+ public:
+  explicit DrawnRectangles(Window window) : display_(XOpenDisplay(nullptr)) {
+    int error = 0;
+    if (display_ == nullptr || !XDamageQueryExtension(display_, &event_, &error)) return;
+    damage_ = XDamageCreate(display_, window, XDamageReportRawRectangles);
+    XSync(display_, False);
+  }
+  ~DrawnRectangles() {
+    if (display_ == nullptr) return;
+    if (damage_ != 0) XDamageDestroy(display_, damage_);
+    XCloseDisplay(display_);
+  }
+  DrawnRectangles(const DrawnRectangles&) = delete;
+  DrawnRectangles& operator=(const DrawnRectangles&) = delete;
+
+  bool ready() const { return damage_ != 0; }
+
+  // What FLTK drew since the last call: its requests are done once its
+  // connection is synced, and their damage reached ours before our sync.
+  std::vector<XRectangle> take() {
+    Fl::flush();
+    XSync(fl_display, False);
+    XSync(display_, False);
+    std::vector<XRectangle> drawn;
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      if (e.type == event_ + XDamageNotify) drawn.push_back(reinterpret_cast<XDamageNotifyEvent&>(e).area);
+    }
+    return drawn;
+  }
+
+ private:
+  Display* display_;
+  int event_ = 0;
+  Damage damage_ = 0;
+};
+
+bool inside(const XRectangle& r, const Fl_Widget& w) {
+  return r.x >= w.x() && r.y >= w.y() && r.x + r.width <= w.x() + w.w() && r.y + r.height <= w.y() + w.h();
+}
+
+// A key pressed and released, and a new text in a field, each redraw their
+// own control and nothing else of the window.
+TEST_F(FltkBackend, AChangedControlRedrawsOnlyItself) {
+  Fl_Widget* key = widget_of(id_key);
+  Fl_Widget* field = widget_of(id_right);
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(field, nullptr);
+  DrawnRectangles drawn(fl_xid(window));
+  ASSERT_TRUE(drawn.ready());
+  drawn.take();
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    const Fl_Widget* control;
+  };
+  const Change changes[] = {
+      {"key pressed", [&] { mouse(FL_PUSH, FL_LEFT_MOUSE, key->x() + 2, key->y() + 2); }, key},
+      {"key released", [&] { mouse(FL_RELEASE, FL_LEFT_MOUSE, key->x() + 2, key->y() + 2); }, key},
+      {"field text", [&] { WinSetWindowText(WinWindowFromID(client, id_right), "345"); }, field},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    for (QMSG m{}; WinPeekMsg(hab, &m, 0, 0, 0, PM_REMOVE);) WinDispatchMsg(hab, &m);  // the core acts on the input
+    const std::vector<XRectangle> got = drawn.take();
+    ASSERT_FALSE(got.empty());
+    for (const XRectangle& r : got) {
+      EXPECT_TRUE(inside(r, *c.control)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+  }
 }
 
 // The window manager takes the keyboard away and gives it back, as X focus

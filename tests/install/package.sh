@@ -2,7 +2,7 @@
 # ./dev package: a Debian package whose last output line is its path, whose
 # files are those of an install under /usr (the commands links to the
 # launcher, the programs in the library folder), whose Depends name the
-# libraries the programs need, on which lintian finds no error, and which
+# packages of every shared library the programs need, on which lintian finds no error, and which
 # installs into a throw-away root and leaves nothing behind when removed.
 set -Eeuo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -38,10 +38,24 @@ has - /usr/share/icons/hicolor/48x48/apps/tovalin.png
 has - /usr/share/doc/tovalin/copyright
 has - /usr/share/doc/tovalin/changelog.gz
 
-# --- Depends, as dpkg-shlibdeps found them from the programs -------------------
+# --- Depends: every shared library a packaged program needs, found by the
+# dynamic linker here, belongs to a package that Depends names (the programs
+# may carry FLTK and Regina inside them; then those are no dependency).
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libregina3 libfltk1.3 libx11-6 libstdc++6 libc6; do
-  [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
+names=" $(printf '%s\n' "$depends" | tr ',' '\n' | awk '{ print $1 }' | tr '\n' ' ')"
+for lib in libc6 libx11-6; do [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"; done
+dpkg-deb -x "$deb" "$tmp/unpacked"
+ldconfig -p >"$tmp/ldconfig"
+for program in "$tmp"/unpacked/usr/libexec/tovalin/*; do
+  [ "$(head -c 4 "$program" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
+  for soname in $(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(awk -v so="$soname" '$1 == so && /x86-64/ { print $NF; exit }' "$tmp/ldconfig")
+    [ -n "$path" ] || fail "${program##*/} needs $soname, which the dynamic linker does not find"
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null) ||
+      fail "no package holds $path"
+    owner=${owner%%:*}
+    [[ $names == *" $owner "* ]] || fail "${program##*/} needs $soname from $owner, which Depends lacks: $depends"
+  done
 done
 
 # --- lintian -----------------------------------------------------------------
