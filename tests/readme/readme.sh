@@ -54,6 +54,8 @@ echo 'trace off' | ./dev keys tovalin6 'Trace Off' 2 + 3 =	output
 ./dev stress [N]	instead ./dev stress 20
 ./dev screenshots [DIR]	instead ./dev screenshots "$tmp/screenshots"
 ./dev bench	figures
+./dev bench --peers	not run: it installs other calculators into the system with apt before it measures them; ./dev bench, run above, is the same run without them
+./dev bench [--peers]	not run: the form of ./dev bench and ./dev bench --peers
 cmake -S . -B build && cmake --build build	output
 ./dev install [PREFIX]	instead ./dev install "$tmp/prefix"
 cmake --install	not run: the tool ./dev install runs
@@ -183,7 +185,7 @@ for i in "${!commands[@]}"; do
     instead\ *) run_output "${check#instead }" ;;
     *) fail "the table's check '$check' for '$command' is none of those it knows" ;;
   esac
-  [[ $check == 'not run:'* || $check == by\ * || $check == figures ]] ||
+  [[ -z $check || $check == 'not run:'* || $check == by\ * || $check == figures ]] ||
     printf 'README test: %ss %s\n' $((SECONDS - started)) "$command" >&2
   if [ -n "$expected" ] && [ "$check" != output ]; then
     fail "the README shows an output for '$command' that its check '$check' does not compare"
