@@ -1,8 +1,9 @@
 // In-process figures for tovalin4's keys on the headless backend: what one
-// operator key costs over a bare run of its macro, how much a tokenized image
-// saves over running the file by name (as tovalin2 does), how the cost grows
-// with the macro's size and with occupied registers, and how resident memory
-// grows over 100,000 keys. Google Benchmark times each case; the figures are
+// operator key costs over a bare run of its macro, what "+", "**" and P1
+// cost at the precisions 9 and 50, how much a tokenized image saves over
+// running the file by name (as tovalin2 does), how the cost grows with the
+// macro's size and with occupied registers, and how resident memory grows
+// over 100,000 keys. Google Benchmark times each case; the figures are
 // printed as "name: value" lines on standard output, the benchmark's own
 // table on standard error.
 #include <benchmark/benchmark.h>
@@ -40,6 +41,8 @@ using namespace os2;
 namespace fs = std::filesystem;
 
 constexpr USHORT key_0 = 257, key_1 = 258, key_x = 275, key_ms = 288;
+constexpr USHORT key_2 = 259, key_3 = 260, key_5 = 262, key_7 = 264;
+constexpr USHORT key_equals = 268, key_clear = 269, key_plus = 277, key_power = 281, key_p = 273, key_p1 = 282;
 constexpr int multiply_macro = 0;
 
 // The shipped macros in a folder of their own, current while it lives.
@@ -146,6 +149,41 @@ void operator_key(benchmark::State& st) {
   ready_for_x();
   for (auto _ : st) keypad->press(key_x);
   if (keypad->display() != "1") st.SkipWithError(("display shows " + keypad->display()).c_str());
+}
+
+// "C 2 + 3 =": PLUS.CAL on 2 and 3, with the four keys around it that run
+// no macro.
+void plus_key(benchmark::State& st) {
+  for (auto _ : st)
+    for (const USHORT key : {key_clear, key_2, key_plus, key_3, key_equals}) keypad->press(key);
+  if (keypad->display() != "5") st.SkipWithError(("display shows " + keypad->display()).c_str());
+}
+
+// The precision the next keys work at: `digits` P.
+void set_precision(int digits) {
+  keypad->press(key_clear);
+  for (const char c : std::to_string(digits)) keypad->press(static_cast<USHORT>(key_0 + (c - '0')));
+  keypad->press(key_p);
+}
+
+// "C 7 ** 3 5 =" at the precision `range(0)`: POWER.CAL on the exact 7 ** 35
+// (30 digits), with the five keys around it that run no macro.
+void power_key(benchmark::State& st) {
+  set_precision(static_cast<int>(st.range(0)));
+  for (auto _ : st)
+    for (const USHORT key : {key_clear, key_7, key_power, key_3, key_5, key_equals}) keypad->press(key);
+  if (keypad->display().rfind("3.7", 0) != 0) st.SkipWithError(("display shows " + keypad->display()).c_str());
+  set_precision(9);
+}
+
+// "C 2 P1" at the precision `range(0)`: PROGRAM1.CAL's square root of 2,
+// with the two keys before it that run no macro.
+void root_key(benchmark::State& st) {
+  set_precision(static_cast<int>(st.range(0)));
+  for (auto _ : st)
+    for (const USHORT key : {key_clear, key_2, key_p1}) keypad->press(key);
+  if (keypad->display().rfind("1.414", 0) != 0) st.SkipWithError(("display shows " + keypad->display()).c_str());
+  set_precision(9);
 }
 
 // MULTIPLY.CAL with `lines` lines of code after it that never run: the
@@ -312,6 +350,9 @@ int main(int argc, char** argv) {
         ->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memory_key_registers", memory_key_registers)
         ->Arg(0)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("plus_key", plus_key)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("power_key", power_key)->Arg(9)->Arg(50)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("root_key", root_key)->Arg(9)->Arg(50)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     collector.SetOutputStream(&std::cerr);
@@ -335,6 +376,11 @@ int main(int argc, char** argv) {
     print("bare_rexxstart_us", bare);
     print("operator_key_us", key);
     print("run_by_name_us", by_name);
+    print("plus_sequence_us", time("plus_key"));
+    for (const int digits : {9, 50}) {
+      std::printf("power_sequence_us_precision_%d: %.2f\n", digits, time("power_key/" + std::to_string(digits)));
+      std::printf("root_sequence_us_precision_%d: %.2f\n", digits, time("root_key/" + std::to_string(digits)));
+    }
     print("thread_round_trip_us", time("thread_round_trip"));
     print("load_17_macro_images_ms", time("load_macro_images") / 1000);
     print("rss_growth_per_100k_bare_runs_mb", rss_growth_per_100k_runs_mb());

@@ -49,9 +49,11 @@ void precision_key(HWND calculator, const KeySpec&) {
   show_entry(calculator);
 }
 
-// A memory key takes the shown number and waits for two register digits.
+// A memory key takes the shown number for its macro and waits for two
+// register digits. The accumulator stays: an operator pending on it still
+// gets its left operand (2 + 3 MS 0 1 = shows 5).
 void memory_key(HWND, const KeySpec& key) {
-  take_entry();
+  take_memory_value();
   state.memory_key = key.id;
   state.register_digits_expected = 2;
 }
@@ -87,7 +89,7 @@ void queue_memory_run() {
   static_assert(sizeof state.register_number == 2);
   const RXSTRING number{2, state.register_number};
   const bool with_value = key->macro < first_one_argument_macro;
-  queue_run(key->macro, number, with_value ? &state.accumulator : nullptr, nullptr, UM_MEMORY_DONE);
+  queue_run(key->macro, number, with_value ? &state.memory_value : nullptr, nullptr, UM_MEMORY_DONE);
 }
 
 // Two digits pick the register; C gives up; anything else is refused.

@@ -124,15 +124,20 @@ void clear_calculator() {
   state.pending_operator = 0;
 }
 
-void take_entry() {
-  // The accumulator takes the number as shown. After an earlier take the
-  // entry's length is 0 while its characters are still shown; taking that
-  // length would hand the next macro an empty operand instead of the number.
-  const std::size_t length = std::strlen(state.entry_buffer);
-  std::memcpy(state.accumulator_buffer, state.entry_buffer, length + 1);
-  state.accumulator.strptr = state.accumulator_buffer;
-  state.accumulator.strlength = static_cast<ULONG>(length);
+namespace {
+
+// The number as shown. After an earlier take the entry's length is 0 while
+// its characters are still shown; taking that length would hand the next
+// macro an empty operand instead of the number.
+void take_shown(RXSTRING& text, char* buffer) {
+  set_text(text, buffer, state.entry_buffer);
   reset_typing();
 }
+
+}  // namespace
+
+void take_entry() { take_shown(state.accumulator, state.accumulator_buffer); }
+
+void take_memory_value() { take_shown(state.memory_value, state.memory_value_buffer); }
 
 }  // namespace macro

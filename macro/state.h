@@ -41,6 +41,10 @@ struct State {
   int register_digits_expected;
   os2::USHORT memory_key;
   char register_number[2];
+  // The number shown when a memory key was pressed, for its macro: a copy of
+  // its own, so that the accumulator (a pending operator's left operand) stays.
+  os2::RXSTRING memory_value;
+  char memory_value_buffer[text_buffer_size];
   int busy;  // a macro edit is open
   // Macro editing.
   int edit_macro_index;
@@ -71,6 +75,9 @@ void clear_calculator();
 // Copies the shown number into the accumulator and starts a new number; the
 // pending operator, the entry's length and the display stay.
 void take_entry();
+// The same for a memory key: the shown number goes to the memory value, and
+// the accumulator stays too.
+void take_memory_value();
 
 // The one way a refused key is reported.
 void alarm();

@@ -1,6 +1,7 @@
 // The shipped macro files as files: all seventeen present, each opening with
 // a header comment whose first line is one short sentence (the key's
-// description), ending with a line end, and every copy of Fit the same.
+// description), ending with a line end, and every copy of a shared routine
+// (Fit, and the exact arithmetic's Parts, Sum, Rounded and Quotient) the same.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -57,6 +58,29 @@ TEST(MacroFiles, EveryMacroThatShowsANumberCarriesTheSameFit) {
     EXPECT_EQ(fit_routine(text), fit) << file;
   }
   EXPECT_EQ(copies, 12) << "seven operators, P1 to P4 and MR";
+}
+
+// A shared routine's text, from its comment to the blank line after it.
+std::string routine(const std::string& text, const std::string& name) {
+  const size_t start = text.find("/* " + name + ":");
+  if (start == std::string::npos) return "";
+  const size_t body = text.find(name + ": procedure", start);
+  if (body == std::string::npos) return "";
+  const size_t end = text.find("\n\n", body);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(MacroFiles, EveryCopyOfASharedRoutineIsTheSame) {
+  for (const char* name : {"Parts", "Sum", "Rounded", "Quotient", "Fit"}) {
+    std::string first;
+    for (const char* file : kFiles) {
+      const std::string copy = routine(read(file), name);
+      if (copy.empty()) continue;
+      if (first.empty()) first = copy;
+      EXPECT_EQ(copy, first) << name << " in " << file;
+    }
+    EXPECT_FALSE(first.empty()) << name;
+  }
 }
 
 }  // namespace

@@ -118,6 +118,37 @@ INSTANTIATE_TEST_SUITE_P(Memory, Keys, testing::Values(
     Case{"MR 0 0", "Error"},
     Case{"M+ 9 9", "Error"},
     Case{"MC 0 0", "Error"},
-    Case{"1 / 0 = MS 0 1", "Error"}));
+    Case{"1 / 0 = MS 0 1", "Error"},
+    // A memory key leaves a pending operator's left operand alone.
+    Case{"2 + 3 MS 0 1 =", "5"},
+    Case{"2 + 3 MS 0 1 = MR 0 1", "3"},
+    Case{"2 + 3 M+ 0 1 =", "5"},
+    Case{"2 + 3 M+ 0 1 = MR 0 1", "3"},
+    Case{"1 P 1 M+ 0 1 0 . 3 M- 0 1 MR 0 1", "0.7"}));
+
+// Each result is the exact one rounded once, whatever the interpreter's own
+// arithmetic would give (its answers in the comments).
+INSTANTIATE_TEST_SUITE_P(Exact, Keys, testing::Values(
+    Case{"1 0 - 9 . 9 9 9 9 9 9 9 6 =", "4E-8"},                        // 0
+    Case{"1 P 1 - 0 . 3 =", "0.7"},                                      // 1
+    Case{"1 6 7 ** =", "1.56189085E+371"},                               // 1.56189100E+371
+    Case{"1 . 0 0 1 ** 1 0 0 0 0 =", "21916.6813"},                      // 21916.6872
+    Case{"1 3 0 9 6 5 . 5 5 1 x =", "1.71519755E+10"},                   // 1.71519756E+10
+    Case{"2 / 3 =", "0.666666667"},
+    Case{"2 5 P 2 / 3 =", "0.666666666666666667"},
+    Case{"2 . 4 0 / 2 =", "1.2"},
+    Case{"1 Exp 2 0 % 7 =", "Error"},
+    Case{"1 2 3 4 5 6 7 8 9 . 9 % 1 =", "123456789"},                   // 123456790
+    Case{"1 2 3 4 5 6 7 8 9 . 1 2 3 // 1 0 =", "9.123"},                 // 9
+    Case{"1 2 3 4 5 6 7 8 9 1 2 3 // 1 0 =", "Error"},
+    Case{"2 ** +/- 1 0 =", "0.0009765625"},
+    Case{"3 4 P1", "5.83095189"},                                        // 5.83095190
+    Case{"1 6 8 P4", "2.52607574E+302"},                                 // 2.52607575E+302
+    Case{"5 P 2 Exp 1 2 3 4 5 6 7 P1", "4.4721E+617283"},                // Error
+    Case{"1 Exp 1 0 P1", "100000"},
+    Case{"3 P2", "0.333333333"},
+    Case{"9 9 x 1 Exp 9 9 9 9 9 9 9 9 9 =", "Error"},
+    Case{"Scientific 9 9 x 1 Exp 9 9 9 9 9 9 9 9 9 =", "Error"},         // 99E+999999999
+    Case{"Scientific 9 . 9 x 1 Exp 9 9 9 9 9 9 9 9 9 =", "9.9E+999999999"}));
 
 }  // namespace

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(RoundedToFit, Operator, testing::Values(
     Case{"DIVIDE.CAL", "-2", "3", "100", false, "-0.66666666666666667"},
     Case{"MULTIPLY.CAL", "12345678901", "1000000000", "20", false, "12345678901000000000"},
     Case{"MULTIPLY.CAL", "-12345678901", "1000000000", "20", false, "-1.2345678901000E+19"},
-    Case{"POWER.CAL", "-2", "999999999", "9", false, "-2.299453E+301029995"},
+    Case{"POWER.CAL", "-2", "999999999", "9", false, "-2.306488E+301029995"},
     Case{"PLUS.CAL", "1.23456789012345678", "0", "30", true, "1.23456789012345678"},
     Case{"DIVIDE.CAL", "1", "7E-300", "20", true, "142.85714285714E+297"}));
 
