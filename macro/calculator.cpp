@@ -1,6 +1,7 @@
 // The calculator window procedure: one case per message, in message-id order.
 #include "macro/calculator.h"
 
+#include "macro/checker.h"
 #include "macro/completion.h"
 #include "macro/dispatch.h"
 #include "macro/edit.h"
@@ -15,6 +16,7 @@
 #include "macro/state.h"
 #include "macro/typeahead.h"
 #include "macro/variant.h"
+#include "shell/fatal.h"
 
 namespace macro {
 
@@ -44,12 +46,14 @@ void on_control(HWND window, USHORT id) {
 
 void on_initdlg(HWND window) {
   register_environment();
+  start_checker();  // it tokenizes the images
   for (int index = 0; index < macro_count; ++index) load_macro_image(index);
   describe_macro_keys(window);
   clear_registers();
   subclass_keys(window);
   init_state();
   load_state();
+  shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
   show_form(window);
   show_entry(window);
   clear_held_keys();
@@ -102,6 +106,9 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
       return nullptr;
     case UM_PROGRAM_DONE:
       on_program_done(window);
+      return nullptr;
+    case UM_CHECK_DONE:
+      on_check_done(window);
       return nullptr;
     default:
       return WinDefWindowProc(window, message, mp1, mp2);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "macro/checker.h"
 #include "macro/environment.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
@@ -62,7 +63,10 @@ Operands read_operands(std::string_view text) {
   return {negative ? -number : number, true, skip_blanks(text.substr(blank))};
 }
 
+// The number check runs on the checker; a check that itself issues "SET"
+// would wait for itself, so it is refused there.
 Outcome set_command(std::string_view text) {
+  if (on_checker_thread()) return unknown;
   const Operands operands = read_operands(text);
   if (!register_number_valid(operands.number)) return bad_register;
   if (!operands.has_rest) return no_blank;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "macro/busy_pointer.h"
+#include "macro/checker.h"
 #include "macro/dispatch.h"
 #include "macro/edit.h"
 #include "macro/halt.h"
@@ -72,6 +73,13 @@ void on_operator_done(HWND calculator) {
     queue_program_run(*pending);
   }
   if (!state.run_pending) run_over(calculator);
+}
+
+// A halted check answers false: the alarm, and the precision stays.
+void on_check_done(HWND calculator) {
+  halt_over(calculator);
+  finish_precision_check(calculator, check_answer());
+  run_over(calculator);
 }
 
 void on_program_done(HWND calculator) {

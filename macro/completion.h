@@ -11,5 +11,6 @@ void on_edit_done(os2::HWND calculator);
 void on_memory_done(os2::HWND calculator);
 void on_operator_done(os2::HWND calculator);
 void on_program_done(os2::HWND calculator);
+void on_check_done(os2::HWND calculator);
 
 }  // namespace macro

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "macro/busy_pointer.h"
+#include "macro/checker.h"
 #include "macro/halt.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
@@ -38,15 +40,20 @@ void clear_key(HWND calculator, const KeySpec&) {
 }
 
 // P: a whole number the macros accept becomes the precision. One too long for
-// the precision text is refused like any other, never cut.
-void precision_key(HWND calculator, const KeySpec&) {
+// the precision text is refused like any other, never cut. The check runs on
+// the checker and may take long: the key is held like a run meanwhile, and
+// on_check_done (completion.cpp) finishes it.
+bool check_pending = false;
+char checked_precision[precision_size];
+
+void precision_key(HWND, const KeySpec&) {
   const std::string_view text(state.entry_buffer);
-  if (text.size() > max_precision_length || !check_number(text, "Whole")) return alarm();
-  std::memcpy(state.precision, text.data(), text.size());
-  state.precision[text.size()] = '\0';
-  state_changed();
-  load_entry(state.accumulator);
-  show_entry(calculator);
+  if (text.size() > max_precision_length || !begin_check(text, "Whole", UM_CHECK_DONE)) return alarm();
+  std::memcpy(checked_precision, text.data(), text.size());
+  checked_precision[text.size()] = '\0';
+  check_pending = true;
+  state.run_pending = true;
+  show_busy_pointer();
 }
 
 // A memory key takes the shown number for its macro and waits for two
@@ -146,6 +153,20 @@ void press_operator(const KeySpec& key) {
     return;
   }
   state.pending_operator = key.id;
+}
+
+bool precision_check_pending() { return check_pending; }
+
+void finish_precision_check(HWND calculator, bool valid) {
+  check_pending = false;
+  if (!valid) {
+    alarm();
+    return;
+  }
+  std::memcpy(state.precision, checked_precision, sizeof state.precision);
+  state_changed();
+  load_entry(state.accumulator);
+  show_entry(calculator);
 }
 
 void run_held_keys(HWND calculator) {

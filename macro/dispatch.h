@@ -16,6 +16,10 @@ void dispatch_key(os2::HWND calculator, os2::USHORT key);
 void press_operator(const KeySpec& key);
 // Runs the program macro of `key` on the accumulator, as both its arguments.
 void queue_program_run(const KeySpec& key);
+// The P key's number check is under way (it holds the keys like a run).
+bool precision_check_pending();
+// Its answer has come: the precision becomes the checked text, or the alarm.
+void finish_precision_check(os2::HWND calculator, bool valid);
 // Handles held keys in order until one of them queues a run.
 void run_held_keys(os2::HWND calculator);
 

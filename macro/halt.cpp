@@ -3,14 +3,15 @@
 // again shortly, until the run's completion says it is over.
 #include "macro/halt.h"
 
-#include <cstdio>
 #include <string>
 
+#include "macro/checker.h"
+#include "macro/dispatch.h"
+#include "macro/macro_table.h"
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/typeahead.h"
-#include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/rexx/rexx.h"
 
@@ -36,11 +37,28 @@ ULONG process_id() {
   return pib != nullptr ? pib->pib_ulpid : 0;
 }
 
+// The run, and the check it may be waiting for; or only the P key's check.
+// Tried again until each has been reached: the check the run asks for may
+// not have started when the run is reached.
 void try_halt(HWND calculator) {
-  if (RexxSetHalt(process_id(), runner_thread_id()) != RXARI_OK) WinStartTimer(0, calculator, halt_retry_timer, retry_ms);
+  const bool run = !precision_check_pending();
+  bool reached = !run || halt_thread(runner_thread_id());
+  if (checker_busy()) reached = halt_thread(checker_thread_id()) && reached;
+  if (!reached) WinStartTimer(0, calculator, halt_retry_timer, retry_ms);
+}
+
+const char* halted_macro() {
+  if (precision_check_pending() || checker_busy()) return macro_names[number_check_macro];
+  return macro_names[run_request().macro];
 }
 
 }  // namespace
+
+std::string unhaltable_notice(std::string_view macro) {
+  return "the macro " + std::string(macro) + " cannot be halted: it is inside one long operation";
+}
+
+bool halt_thread(TID tid) { return tid != 0 && RexxSetHalt(process_id(), tid) == RXARI_OK; }
 
 bool halts_run(const KeySpec* key, USHORT source) {
   if (!state.run_pending || key == nullptr) return false;
@@ -62,7 +80,7 @@ void on_halt_timer(HWND calculator, USHORT timer) {
   if (timer == halt_retry_timer) return try_halt(calculator);
   if (timer != halt_notice_timer || halt.noticed) return;
   halt.noticed = true;
-  tell(unhaltable_notice);
+  tell(unhaltable_notice(halted_macro()));
 }
 
 void halt_over(HWND calculator) {

@@ -5,12 +5,17 @@
 // keys held back for it are dropped, since they were typed against a result
 // that will not come. A macro still running two seconds after the halt is
 // inside one clause, which the interpreter never interrupts: the user is
-// told so, once.
+// told so, once, with the macro's name. What is halted is the run and the
+// number check the run waits for, or the P key's number check.
 //
-// Main thread. Not here: how the interpreter is made to halt (platform/rexx).
+// Main thread, save halt_thread. Not here: how the interpreter is made to halt (platform/rexx).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "macro/layout.h"
+#include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
 
 namespace macro {
@@ -19,8 +24,11 @@ namespace macro {
 inline constexpr os2::USHORT halt_retry_timer = 1;   // the runner had not reached the interpreter yet
 inline constexpr os2::USHORT halt_notice_timer = 2;  // the halt has had its time
 
-inline constexpr const char* unhaltable_notice =
-    "the macro in progress cannot be halted: it is inside one long operation";
+std::string unhaltable_notice(std::string_view macro);
+
+// Asks the interpreter to halt what thread `tid` runs; false when it runs no
+// macro now. Any thread.
+bool halt_thread(os2::TID tid);
 
 // WM_COMMAND while a run is pending: the H key, or C typed as Escape (source
 // CMDSRC_ACCELERATOR), halts it. True when the key was taken so.

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 
+#include "macro/checker.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
+#include "platform/rexx/source_check.h"
 
 namespace macro {
 
@@ -26,11 +31,16 @@ std::array<MacroImage, macro_count>& macro_images = dos::immortal<std::array<Mac
 namespace {
 
 void report(int index, const std::string& what) {
-  tell(std::string("macro file ") + macro_names[index] + " " + what);
+  tell(std::string("macro file ") + macro_names[index] + " " + what + "; its key will not run it");
 }
 
-// The file's bytes, unchanged; false when it cannot be opened, measured or read.
-bool read_source(int index, MacroImage& image) {
+// Larger is no macro a user writes, and reading it whole could take all the
+// memory there is.
+constexpr ULONG max_source_size = ULONG{16} << 20;
+
+// The file's bytes, unchanged; else why they cannot be used.
+std::optional<std::string> read_source(int index, MacroImage& image) {
+  const std::string cannot_read = "is missing or cannot be read";
   HFILE file = 0;
   ULONG action = 0;
   if (DosOpen(macro_names[index], &file, &action, 0, FILE_NORMAL,
@@ -38,59 +48,90 @@ bool read_source(int index, MacroImage& image) {
               OPEN_FLAGS_WRITE_THROUGH | OPEN_FLAGS_FAIL_ON_ERROR | OPEN_SHARE_DENYREADWRITE |
                   OPEN_ACCESS_READONLY,
               nullptr) != NO_ERROR)
-    return false;
+    return cannot_read;
+  std::optional<std::string> refused;
   FILESTATUS3 info{};
-  bool ok = DosQueryFileInfo(file, FIL_STANDARD, &info, sizeof info) == NO_ERROR;
-  if (ok) {
+  if (DosQueryFileInfo(file, FIL_STANDARD, &info, sizeof info) != NO_ERROR) {
+    refused = cannot_read;
+  } else if (info.cbFile > max_source_size) {
+    refused = "is too large (" + std::to_string(info.cbFile) + " bytes; at most " + std::to_string(max_source_size) +
+              ")";
+  } else {
     // Never a null pointer, even for an empty file: the interpreter would
     // then read the file by name instead of taking the image.
     image.source = std::make_unique_for_overwrite<char[]>(std::max<ULONG>(info.cbFile, 1));
     ULONG actual = 0;
-    ok = info.cbFile == 0 ||
-         (DosRead(file, image.source.get(), info.cbFile, &actual) == NO_ERROR && actual == info.cbFile);
-    image.instore[0] = {ok ? info.cbFile : 0, image.source.get()};
+    if (info.cbFile != 0 &&
+        (DosRead(file, image.source.get(), info.cbFile, &actual) != NO_ERROR || actual != info.cbFile))
+      refused = cannot_read;
+    else
+      image.instore[0] = {info.cbFile, image.source.get()};
   }
   DosClose(file);
-  return ok;
+  return refused;
 }
 
-// The interpreter tokenizes a program given the single argument "//T" as a
-// command without running it.
+// Why a source is no macro text, or nothing. The interpreter would stop at a
+// NUL without a word, and a source without a clause would reach it as a
+// macro that silently gives nothing.
+std::optional<std::string> not_text(std::string_view source) {
+  if (source.empty()) return "is empty";
+  const std::size_t nul = source.find('\0');
+  if (nul != std::string_view::npos)
+    return "is not text (a NUL byte at offset " + std::to_string(nul) + ")";
+  for (std::size_t at = 0; at < source.size(); ++at) {
+    const auto c = static_cast<unsigned char>(source[at]);
+    const bool control = c < 0x20 && std::strchr("\t\n\v\f\r", c) == nullptr;
+    const bool last_eof = c == 0x1A && at + 1 == source.size();
+    if (control && !last_eof) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", c);
+      return "is not text (the control byte " + std::string(code) + " at offset " + std::to_string(at) + ")";
+    }
+  }
+  if (!rexx::has_clause(source)) return "holds no REXX clause";
+  return std::nullopt;
+}
+
+// The checker makes the image: the main thread starts no interpreter.
 void tokenize(int index, MacroImage& image) {
-  char option[] = "//T";
-  RXSTRING argument{3, option};
-  SHORT return_code = 0;
-  const auto rc = static_cast<LONG>(RexxStart(1, &argument, macro_names[index], image.instore,
-                                              "Calculator", RXCOMMAND, nullptr, &return_code, nullptr));
+  const auto rc = static_cast<LONG>(tokenize_on_checker(macro_names[index], image.instore));
   if (rc == 0) {
     image.state = ImageState::ready;
     return;
   }
   release_macro_image(index);
   image.state = ImageState::broken;
-  report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + "); its key will not run it");
+  report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + ")");
+}
+
+void refuse(int index, ImageState why, const std::string& what) {
+  release_macro_image(index);
+  macro_images[index].state = why;
+  report(index, what);
 }
 
 }  // namespace
 
+// Nothing read here may end the program: a file too large to hold is refused.
 void load_macro_image(int index) {
   release_macro_image(index);
   MacroImage& image = macro_images[index];
-  if (!read_source(index, image)) {
-    release_macro_image(index);
-    image.state = ImageState::missing;
-    report(index, "is missing or cannot be read; its key will not run it");
-    return;
+  try {
+    if (const auto refused = read_source(index, image)) return refuse(index, ImageState::missing, *refused);
+  } catch (const std::bad_alloc&) {
+    return refuse(index, ImageState::missing, "cannot be read: not enough memory");
   }
+  if (const auto refused = not_text({image.instore[0].strptr, image.instore[0].strlength}))
+    return refuse(index, ImageState::broken, *refused);
   tokenize(index, image);
 }
 
 void release_macro_image(int index) {
   MacroImage& image = macro_images[index];
   image.source.reset();
-  if (image.instore[1].strptr != nullptr) DosFreeMem(image.instore[1].strptr);
+  release_tokenized(image.instore);
   image.instore[0] = {0, nullptr};
-  image.instore[1] = {0, nullptr};
   image.state = ImageState::empty;
 }
 

@@ -1,7 +1,7 @@
 // The 17 macro files by index and the macro images held for them: each file
-// is read whole when it is loaded and tokenized at once, so a broken macro
-// shows at start-up and every image can run nested (the number check inside
-// "SET") without the interpreter having to parse it there.
+// is read whole when it is loaded (at most 16 MiB, text with a clause) and
+// tokenized at once on the checker thread, so a broken macro shows at
+// start-up and no run has to parse its macro.
 //
 // Not here: when a macro runs (dispatch.cpp) or how (runner.cpp).
 #pragma once
@@ -39,8 +39,9 @@ struct MacroImage {
 // while the process ends.
 extern std::array<MacroImage, macro_count>& macro_images;
 
-// Reads and tokenizes the file; a missing, unreadable or broken file leaves a
-// defined image that never runs, and one line on standard error.
+// Reads and tokenizes the file; a missing, unreadable, oversized, empty,
+// non-text or broken file leaves a defined image that never runs, and one
+// line on standard error that says why.
 void load_macro_image(int index);
 // Frees both halves and leaves the image empty; harmless when already empty.
 void release_macro_image(int index);

@@ -11,5 +11,7 @@ inline constexpr os2::ULONG UM_EDIT_DONE = os2::WM_USER + 1;
 inline constexpr os2::ULONG UM_MEMORY_DONE = os2::WM_USER + 2;
 inline constexpr os2::ULONG UM_OPERATOR_DONE = os2::WM_USER + 3;
 inline constexpr os2::ULONG UM_PROGRAM_DONE = os2::WM_USER + 4;
+// The P key's number check has ended (the checker, checker.h).
+inline constexpr os2::ULONG UM_CHECK_DONE = os2::WM_USER + 5;
 
 }  // namespace macro

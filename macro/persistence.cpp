@@ -21,6 +21,7 @@
 
 #include "macro/atomic_file.h"
 #include "macro/registers.h"
+#include "macro/checker.h"
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/state_format.h"

@@ -14,6 +14,9 @@
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
+#include "platform/rexx/result_area.h"
+#include "platform/rexx/stack_guard.h"
+#include "shell/fatal.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -26,20 +29,26 @@ RunRequest request;
 HEV wake_event = 0;
 TID runner_tid = 0;
 bool runner_started = false;
+thread_local bool t_on_runner = false;
 
 constexpr PCSZ environment = "Calculator";
 // The interpreter stores a NUL behind a result that it places in our buffer,
 // so a 20-character result needs 21 offered.
 constexpr ULONG result_offer = max_result_length + 1;
 
-void store_result(RXSTRING& target, LONG rc, RXSTRING& result, char* buffer) {
-  const bool fits = rc == 0 && result.strptr == buffer && result.strlength <= max_result_length;
-  if (result.strptr != nullptr && result.strptr != buffer) DosFreeMem(result.strptr);
-  ULONG length = result.strlength;
-  if (!fits) {
-    length = sizeof error_text - 1;
-    std::memcpy(buffer, error_text, length);
-  }
+void store_error(RXSTRING& target, char* buffer) {
+  const ULONG length = sizeof error_text - 1;
+  std::memcpy(buffer, error_text, length + 1);
+  target.strptr = buffer;
+  target.strlength = length;
+}
+
+// What the interpreter left in `result` becomes the target's text when it is
+// a value in the target's own buffer; the area frees anything else.
+void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, char* buffer) {
+  if (rc != 0 || !result.has_value() || !result.in_place() || result.text().size() > max_result_length)
+    return store_error(target, buffer);
+  const ULONG length = static_cast<ULONG>(result.text().size());
   buffer[length] = '\0';
   target.strptr = buffer;
   target.strlength = length;
@@ -50,9 +59,20 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   if (!macro_ready(macro)) return -1;
   RXSTRING argv[2] = {arguments[0], arguments[1]};
   SHORT return_code = 0;
-  return static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
-                                     macro_images[macro].instore, environment, RXFUNCTION, exits,
-                                     &return_code, result));
+  const auto rc = static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
+                                              macro_images[macro].instore, environment, RXFUNCTION, exits,
+                                              &return_code, result));
+  if (!rexx::stack_guard::tripped()) return rc;
+  // Failed even when the macro trapped the halt and returned a value.
+  tell(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
+  constexpr LONG halted = -4;
+  return rc != 0 ? rc : halted;
+}
+
+void end_exhausted(const char* macro) {
+  const std::string_view name = variant().name;
+  shell::fatal_exit(std::string(name) + ": " + macro +
+                    " recursed too deeply, past its halt, and used up its stack; the calculator ends");
 }
 
 // Why the run failed, for the display's tooltip; said on standard error too
@@ -60,6 +80,7 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
 // user asked for, a macro that could not be loaded was said at its load).
 void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, const char* buffer) {
   RunFailure failure = judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
+  if (rexx::stack_guard::tripped()) failure = RunFailure{macro_names[run.macro], "it recursed too deeply and was halted"};
   if (rc > 0)
     tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) + ")");
   else if (rc == 0 && failure.failed())
@@ -69,12 +90,12 @@ void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, cons
 
 void perform(const RunRequest& run) {
   char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
-  RXSTRING result{result_offer, buffer};
+  rexx::ResultArea result(std::span(buffer, buffer != nullptr ? result_offer : 0));
   drop_error_lines();
   const LONG rc = start(run.macro, run.argument_count, run.arguments,
                         variant().exits != nullptr ? variant().exits : error_exits(),
-                        run.target != nullptr ? &result : nullptr);
-  record_failure(run, rc, result, buffer);
+                        run.target != nullptr ? result.offer() : nullptr);
+  record_failure(run, rc, result.left(), buffer);
   if (variant().hooks.run_ended) variant().hooks.run_ended();
   if (run.target != nullptr) store_result(*run.target, rc, result, buffer);
 }
@@ -100,7 +121,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   if (runner_tid == 0) {
     // No runner: the run fails at once rather than leaving the keys held
     // back behind a run that never comes.
-    if (target != nullptr) store_result(*target, -1, *target, target->strptr);
+    if (target != nullptr) store_error(*target, target->strptr);
     set_last_failure(RunFailure{macro_names[macro], "the thread that runs the macros could not be started"});
     WinPostMsg(request.frame, completion, nullptr, nullptr);
     return ERROR_INVALID_PARAMETER;
@@ -113,13 +134,20 @@ void start_runner() {
   runner_started = true;
   wake_event = 0;
   if (DosCreateEventSem(nullptr, &wake_event, 0, FALSE) != NO_ERROR ||
-      DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, 8192) != NO_ERROR) {
+      DosCreateThread(&runner_tid, macro_runner, wake_event, CREATE_READY, macro_thread_stack) != NO_ERROR) {
     runner_tid = 0;
     tell("cannot start the thread that runs the macros; their keys will show Error");
   }
 }
 
+void guard_macro_stack() {
+  rexx::stack_guard::on_exhausted(end_exhausted);
+  rexx::stack_guard::arm(macro_stack_depth);
+}
+
 void macro_runner(ULONG event) {
+  t_on_runner = true;
+  guard_macro_stack();
   for (;;) {
     DosWaitEventSem(event, SEM_INDEFINITE_WAIT);
     ULONG posts = 0;
@@ -133,6 +161,8 @@ void macro_runner(ULONG event) {
 }
 
 TID runner_thread_id() { return runner_tid; }
+
+bool on_runner_thread() { return t_on_runner; }
 
 const RunRequest& run_request() { return request; }
 

@@ -1,12 +1,14 @@
 // The macro runner: one worker thread that performs the single run request
 // through the interpreter, stores the result in its target and posts the
 // completion message to the frame window; and the synchronous run that the
-// number check uses on the calling thread.
+// checker thread (checker.h) uses for the number check.
 //
 // The request never changes while a run uses it: the key dispatch queues only
 // when no run is pending (state.run_pending) and holds keys back meanwhile.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/dos/dos.h"
@@ -38,14 +40,37 @@ os2::TID runner_thread_id();
 // runner between its run hooks.
 const RunRequest& run_request();
 
+bool on_runner_thread();
+
+// The stack the runner and the checker ask for. The interpreter recurses on
+// the C stack with the macro (about 1 KiB a REXX call level) and has no depth
+// limit of its own; only the pages a run touches are used, and a run that goes
+// deeper than the stack guard allows is halted (platform/rexx/stack_guard.h).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr os2::ULONG macro_thread_stack = os2::ULONG{1} << 30;  // sanitizer frames are larger
+#else
+inline constexpr os2::ULONG macro_thread_stack = os2::ULONG{512} << 20;
+#endif
+
+// How deep a run may go on the stack before it is halted: some 60,000 REXX
+// call levels (which take over a gigabyte of the interpreter's heap).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr std::size_t macro_stack_depth = std::size_t{384} << 20;
+#else
+inline constexpr std::size_t macro_stack_depth = std::size_t{64} << 20;
+#endif
+// Places the stack guard on the calling thread (the runner, the checker), and
+// once for the process how a run that used its stack up ends the program.
+void guard_macro_stack();
+
 // Runs on the calling thread. A macro that is not ready answers -1 without
 // reaching the interpreter. `result`, when given, is left as the interpreter
-// left it: its pointer may now be interpreter storage (free it with DosFreeMem).
+// left it: take it with a rexx::ResultArea, which frees what needs freeing.
 os2::LONG run_macro_sync(int macro, const os2::RXSTRING& argument1, const os2::RXSTRING* argument2,
                          os2::RXSTRING* result);
 
-// The macro "DATATYPE.CAL" on `text` with the option "Whole" or "Number":
-// true when its result starts with "1".
-bool check_number(std::string_view text, std::string_view option);
+// The number check itself, on the calling thread (the checker's): true when
+// the result of "DATATYPE.CAL" on `text` and `option` starts with "1".
+bool run_number_check(std::string_view text, std::string_view option);
 
 }  // namespace macro

@@ -102,6 +102,18 @@ void keep_interpreter_handler(const struct sigaction& interpreter) {
   g_interpreter.kept.store(true, std::memory_order_release);
 }
 
+std::atomic<void (*)(TID)> g_read_interrupter{nullptr};
+
+bool halt_requested() { return t_in_run.load() && t_requested.load(); }
+
+void set_read_interrupter(void (*interrupt)(TID)) { g_read_interrupter.store(interrupt); }
+
+void halt_calling_thread() {
+  if (!g_interpreter.kept.load(std::memory_order_acquire) || !t_in_run.load()) return;
+  t_forwarded.store(true);
+  call_interpreter_handler();
+}
+
 Run::Run(bool outermost) : outermost_(outermost) {
   if (!outermost_) return;
   t_requested.store(false);
@@ -150,16 +162,20 @@ using namespace rexx::halt;
 // RXARI_NOT_FOUND: not this process, or no macro runs on that thread now.
 APIRET RexxSetHalt(ULONG pid, ULONG tid) {
   if (!our_process(pid)) return RXARI_NOT_FOUND;
-  Registry& r = registry();
-  std::lock_guard guard(r.lock);
   bool found = false;
-  for (const Entry& e : r.runs) {
-    if (e.tid != tid) continue;
-    e.requested->store(true);
-    pthread_kill(e.thread, halt_signal());
-    found = true;
+  {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (const Entry& e : r.runs) {
+      if (e.tid != tid) continue;
+      e.requested->store(true);
+      pthread_kill(e.thread, halt_signal());
+      found = true;
+    }
   }
-  return found ? RXARI_OK : RXARI_NOT_FOUND;
+  if (!found) return RXARI_NOT_FOUND;
+  if (auto interrupt = g_read_interrupter.load()) interrupt(tid);
+  return RXARI_OK;
 }
 
 }  // namespace os2

@@ -14,6 +14,7 @@
 
 #include <signal.h>
 
+#include "platform/dos/dos.h"
 #include "platform/rexx/rexx.h"
 
 namespace rexx::halt {
@@ -21,6 +22,19 @@ namespace rexx::halt {
 // thread_setup.cpp, as the interpreter starts on a thread, with the handler
 // it installed for SIGINT before the program's is put back.
 void keep_interpreter_handler(const struct sigaction& interpreter);
+
+// From a signal handler on the thread that runs a macro (the stack guard):
+// halts that macro at its next clause, as RexxSetHalt would. Async-signal-safe.
+void halt_calling_thread();
+
+// True while a halt was asked for the run in progress on the calling thread:
+// a read that waits for the user (PULL, an interactive-trace pause) ends
+// then, so the interpreter reaches its next clause and sees the halt.
+bool halt_requested();
+// RexxSetHalt calls `interrupt` with the halted thread, on the caller's
+// thread, so that a read waiting there can look at halt_requested. One hook;
+// nullptr removes it.
+void set_read_interrupter(void (*interrupt)(os2::TID thread));
 
 // Brackets every RexxStart; a run not nested in another can be halted.
 class Run {

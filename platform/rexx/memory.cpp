@@ -19,4 +19,10 @@ APIRET DosFreeMem(PVOID storage) {
   return RexxFreeMemory(storage);
 }
 
+void release_tokenized(PRXSTRING instore) {
+  if (instore == nullptr) return;
+  if (instore[1].strptr != nullptr) rexx::regina::free_memory(instore[1].strptr);
+  instore[1] = {0, nullptr};
+}
+
 }  // namespace os2

@@ -105,15 +105,26 @@ void bring_thread_up_to_date() {
 
 void forget_thread() { t_view = View{}; }
 
+// A thread that runs no macros (the main thread of the calculators, which
+// registers at start and drops the registrations at the end) is spared an
+// interpreter of its own: the store answers as the interpreter would.
+constexpr os2::APIRET already_registered(Kind kind) { return kind == Kind::function ? 10 : 30; }
+constexpr os2::APIRET not_registered = 30;
+
 os2::APIRET add(Kind kind, os2::PCSZ name, void* handler, const os2::UCHAR* user_area) {
   if (name == nullptr || handler == nullptr) return bad_call(kind);
-  prepare_thread();
   Store& s = store();
   std::lock_guard lock(s.lock);
-  sync_locked(s, t_view);
   Entry entry{name, handler, user_area != nullptr, {}};
   if (user_area != nullptr) std::memcpy(entry.user_area.data(), user_area, entry.user_area.size());
   const Key key = key_of(kind, name);
+  if (!thread_prepared()) {
+    if (s.wanted.contains(key)) return already_registered(kind);
+    s.wanted[key] = entry;
+    ++s.version;
+    return 0;
+  }
+  sync_locked(s, t_view);
   if (t_view.applied.contains(key)) return register_here(kind, entry);  // refused: the first one stays
   Entry& here = t_view.applied[key] = entry;
   const os2::APIRET rc = register_here(kind, here);
@@ -128,13 +139,17 @@ os2::APIRET add(Kind kind, os2::PCSZ name, void* handler, const os2::UCHAR* user
 
 os2::APIRET remove(Kind kind, os2::PCSZ name, os2::PCSZ module) {
   if (name == nullptr) return bad_call(kind);
-  prepare_thread();
   Store& s = store();
   std::lock_guard lock(s.lock);
+  const Key key = key_of(kind, name);
+  if (!thread_prepared()) {
+    if (s.wanted.erase(key) == 0) return not_registered;
+    ++s.version;
+    return 0;
+  }
   sync_locked(s, t_view);
   const os2::APIRET rc = deregister_here(kind, name, module);
   if (rc == 0) {
-    const Key key = key_of(kind, name);
     t_view.applied.erase(key);
     s.wanted.erase(key);
     t_view.version = ++s.version;

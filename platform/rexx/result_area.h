@@ -35,6 +35,8 @@ class ResultArea {
   bool in_place() const { return rx_.strptr == buffer_.data(); }
   // The value, wherever it is; empty when there is none.
   std::string_view text() const;
+  // The result as the interpreter left it, for a judge of the run.
+  const os2::RXSTRING& left() const { return rx_; }
 
  private:
   void release();

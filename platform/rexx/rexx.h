@@ -117,6 +117,9 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
 // error. 0 when the image is there (or the source has no clause, and so no
 // image), else the negative error number of RexxStart.
 APIRET tokenize_macro(PCSZ name, PRXSTRING instore);
+// Frees the tokenized half of an in-storage pair (instore[1]) and leaves it
+// empty; the source half stays the caller's.
+void release_tokenized(PRXSTRING instore);
 
 // Registrations reach runs on every thread, whichever thread made them. A
 // name registered twice keeps its first handler (the second call answers an

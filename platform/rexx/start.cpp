@@ -2,10 +2,13 @@
 // the thread is prepared first (thread_setup.h); a source without a clause,
 // which would crash the interpreter, runs as a macro that returns no value;
 // a program named by file is read here, from the current directory; and an
-// outermost run can be halted from another thread (halt.h).
+// outermost run can be halted from another thread (halt.h) and is halted by
+// the stack guard when it recurses too deeply (stack_guard.h).
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
+#include <new>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -16,6 +19,7 @@
 #include "platform/rexx/regina.h"
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/source_check.h"
+#include "platform/rexx/stack_guard.h"
 #include "platform/rexx/thread_setup.h"
 #include "platform/rexx/trace.h"
 
@@ -35,12 +39,29 @@ bool refused_anyway(LONG argc, LONG call_type) {
          (call_type == RXCOMMAND && argc > 1);
 }
 
-std::optional<std::string> read_regular_file(PCSZ name) {
+// Larger is no program a user writes; reading it whole could take all the
+// memory there is, or hours for a sparse file.
+constexpr off_t kMaxProgramSize = off_t{16} << 20;
+
+// RexxStart's answer for a program that cannot be found or read (Error 3).
+constexpr APIRET kNotReadable = static_cast<APIRET>(-3);
+
+struct ProgramFile {
+  std::optional<std::string> text;
+  bool too_large = false;
+};
+
+ProgramFile read_regular_file(PCSZ name) {
   struct stat st{};
-  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (st.st_size > kMaxProgramSize) return {std::nullopt, true};
   std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  if (!in) return {};
+  try {
+    return {std::string(std::istreambuf_iterator<char>(in), {})};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 // Brackets a run; the end of one not nested in another is reported to the
@@ -79,7 +100,13 @@ APIRET start_run(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   // the current directory, where the calculators keep their programs. So the
   // file is read here and run from storage under its own name; one that
   // cannot be read is left to the interpreter, which reports it.
-  auto source = read_regular_file(program_name);
+  auto [source, too_large] = read_regular_file(program_name);
+  if (too_large) {
+    std::fprintf(stderr, "%s is too large to run (more than %lld bytes)\n", program_name,
+                 static_cast<long long>(kMaxProgramSize));
+    if (result != nullptr) *result = RXSTRING{0, nullptr};
+    return kNotReadable;
+  }
   if (!source) return interpreter(nullptr);
   if (!rexx::has_clause(*source)) return no_value(return_code, result);
   RXSTRING pair[2] = {{source->size(), source->data()}, {0, nullptr}};
@@ -97,9 +124,13 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   dos::park_if_suspended();
   rexx::prepare_thread();
   RunOnThread run;
-  rexx::halt::Run haltable(t_depth == 1);
-  const APIRET rc = start_run(argc, argv, program_name, instore, environment, call_type, exits, return_code, result);
+  const bool outermost = t_depth == 1;
+  if (outermost) rexx::stack_guard::run_starting(program_name);
+  rexx::halt::Run haltable(outermost);
+  const APIRET rc = start_run(argc, argv, program_name, instore, environment, call_type,
+                              rexx::stack_guard::exits_for(exits), return_code, result);
   if (haltable.ended(rc)) rexx::renew_thread_interpreter();
+  if (outermost) rexx::stack_guard::run_ended();
   return rc;
 }
 

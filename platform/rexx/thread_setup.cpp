@@ -81,6 +81,8 @@ void prepare_thread() {
   registrations::bring_thread_up_to_date();
 }
 
+bool thread_prepared() { return t_set_up; }
+
 void run_ended_on_thread() {
   if (++t_runs < kRunsBetweenFreshInterpreters) return;
   renew_thread_interpreter();

@@ -11,6 +11,8 @@
 namespace rexx {
 
 void prepare_thread();
+// Whether the calling thread has set up its interpreter (prepare_thread).
+bool thread_prepared();
 
 // Called after every run the thread starts that is not nested in another:
 // the interpreter keeps a few hundred bytes for good with every run, so every

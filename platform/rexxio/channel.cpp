@@ -4,6 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
+#include "platform/rexx/halt.h"
 #include "platform/rexx/trace.h"
 
 namespace rexxio::detail {
@@ -127,6 +128,8 @@ std::optional<std::string> Channel::read(bool pause) {
   // One read at a time: a second reader waits its turn.
   changed_.wait(guard, [this] { return client_ == 0 || !reading_; });
   if (client_ == 0) return std::nullopt;
+  // A halted macro reads an empty line and halts at its next clause.
+  if (rexx::halt::halt_requested()) return std::string();
   if (pause && rexx::trace::take_trace_off()) return "trace off";
   reading_ = true;
   interrupted_ = false;
@@ -143,6 +146,11 @@ std::optional<std::string> Channel::read(bool pause) {
       changed_.wait(guard, [this] { return client_ == 0 || answer_ || interrupted_; });
       if (answer_ || client_ == 0) break;
       interrupted_ = false;
+      if (rexx::halt::halt_requested()) {
+        line = std::string();
+        post_locked(UM_CONSOLE_READ_END, nullptr);
+        break;
+      }
       if (pause && rexx::trace::take_trace_off()) {
         line = "trace off";
         post_locked(UM_CONSOLE_READ_END, nullptr);

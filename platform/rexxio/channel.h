@@ -5,7 +5,8 @@
 // queue one message per batch, not one per line. A write waits only while
 // the batches hold more than the window can take at once. A read posts that
 // it wants a line and blocks until the window delivers one, the console
-// closes, or RexxResetTrace interrupts an interactive-trace pause.
+// closes, RexxResetTrace interrupts an interactive-trace pause, or
+// RexxSetHalt halts the macro that reads.
 //
 // Every post to the window is made under the channel's lock, and a post of
 // anything but text closes the batch that was open, so the window sees text,

@@ -3,6 +3,7 @@
 // then still finds it and loses its output, where without it the interpreter
 // would write to the program's terminal and read from it.
 #include "platform/rexx/rexx.h"
+#include "platform/rexx/halt.h"
 #include "platform/rexx/trace.h"
 #include "platform/rexxio/channel.h"
 #include "platform/rexxio/console_window.h"
@@ -37,6 +38,7 @@ ULONG REXXCREATEIOWINDOW(HWND parent, HWND* console_window) {
   if (frame == 0) return 0;
   channel().open(WinWindowFromID(frame, FID_CLIENT));
   rexx::trace::set_pause_interrupter(interrupt_pause);
+  rexx::halt::set_read_interrupter(interrupt_pause);
   RexxRegisterExitExe(rexxio::exit_name, sio_exit, nullptr);
   WinShowWindow(frame, TRUE);
   console = Console{++last_handle, frame};

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/rexx/stack_guard.h"
 #include "platform/rexxio/channel.h"
 #include "platform/rexxio/rexxio.h"
 
@@ -55,8 +56,11 @@ void read(PEXIT parameters, bool pause) { answer(parameters, channel().read(paus
 LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
   if (function != RXSIO || parameters == nullptr) return RXEXIT_NOT_HANDLED;
   switch (subfunction) {
-    case RXSIOSAY:
     case RXSIOTRC:
+      // The traceback of a run the stack guard halted: a line per level.
+      if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
+      [[fallthrough]];
+    case RXSIOSAY:
       write(parameters, subfunction == RXSIOTRC);
       return RXEXIT_HANDLED;
     case RXSIOTRD:

@@ -27,8 +27,20 @@ constexpr const char* cannot_read = "tovalin4: macro file PLUS.CAL is missing or
 
 const Unusable unusable[] = {
     {"missing", [](const Folder& f) { fs::remove(f / "PLUS.CAL"); }, cannot_read},
-    // An empty macro returns no value: the key answers as any such macro.
-    {"empty", [](const Folder& f) { f.write("PLUS.CAL", ""); }, nullptr},
+    {"empty", [](const Folder& f) { f.write("PLUS.CAL", ""); }, "tovalin4: macro file PLUS.CAL is empty; its key will not run it"},
+    {"only a comment", [](const Folder& f) { f.write("PLUS.CAL", "/* nothing */\n"); },
+     "tovalin4: macro file PLUS.CAL holds no REXX clause; its key will not run it"},
+    {"NUL bytes", [](const Folder& f) { f.write("PLUS.CAL", std::string(4096, '\0')); },
+     "tovalin4: macro file PLUS.CAL is not text (a NUL byte at offset 0); its key will not run it"},
+    {"a NUL after the macro", [](const Folder& f) { f.write("PLUS.CAL", std::string("return 1\n\0return 2\n", 20)); },
+     "tovalin4: macro file PLUS.CAL is not text (a NUL byte at offset 9); its key will not run it"},
+    {"binary", [](const Folder& f) { f.write("PLUS.CAL", "\x7f" "ELF\x02\x01\x01\x03return 1\n"); },
+     "tovalin4: macro file PLUS.CAL is not text (the control byte 0x02 at offset 4); its key will not run it"},
+    // Sparse: no disk is used, but reading it whole would take 100 GB of memory.
+    {"100 GB", [](const Folder& f) { fs::resize_file(f / "PLUS.CAL", std::uintmax_t{100} << 30); },
+     "tovalin4: macro file PLUS.CAL is too large (107374182400 bytes; at most 16777216); its key will not run it"},
+    {"one byte over 16 MiB", [](const Folder& f) { f.write("PLUS.CAL", std::string((16u << 20) + 1, ' ')); },
+     "tovalin4: macro file PLUS.CAL is too large (16777217 bytes; at most 16777216); its key will not run it"},
     {"directory", [](const Folder& f) { fs::remove(f / "PLUS.CAL"), fs::create_directory(f / "PLUS.CAL"); }, cannot_read},
     // Opening a pipe for reading must not wait for a writer that never comes.
     {"fifo", [](const Folder& f) { fs::remove(f / "PLUS.CAL"), mkfifo((f / "PLUS.CAL").c_str(), 0600); }, cannot_read},

@@ -1,10 +1,12 @@
 #include "tests/faults/support.h"
 
+#include "platform/pm/headless.h"
 #include "tests/support/key_driver.h"
 
 namespace faults {
 
 namespace fs = std::filesystem;
+using namespace os2;
 
 Folder::Folder() : WorkFolder("tovalin-faults", Place::aside) { copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL"); }
 
@@ -26,6 +28,8 @@ int lines_with(const std::vector<std::string>& errors, std::string_view text) {
   for (const std::string& line : errors) count += line.find(text) != std::string::npos;
   return count;
 }
+
+void Keypad::escape() { pm::type_key(frame(), KC_VIRTUALKEY | KC_CHAR, 0x1b, VK_ESC); }
 
 InFolder::InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
 InFolder::~InFolder() { fs::current_path(previous_); }

@@ -15,6 +15,21 @@
 
 namespace faults {
 
+// Under the sanitizers a REXX call level takes several times the stack and
+// heap, so deep recursion and memory figures are the normal build's only;
+// under ThreadSanitizer a halt signal waits for its thread's next C library
+// call, which a macro looping inside the interpreter never makes.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool normal_build = false;
+#else
+inline constexpr bool normal_build = true;
+#endif
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool signals_held_back = true;
+#else
+inline constexpr bool signals_held_back = false;
+#endif
+
 // Copies macros/*.CAL; not the current directory (the driver runs in it).
 class Folder : public test_support::WorkFolder {
  public:
@@ -63,6 +78,7 @@ class Keypad : private InFolder, public test_support::RunningProgram {
 
   void click(std::string_view label) { post_click(label); }
   void dispatch() { dispatch_queued(); }
+  void escape();  // typed, as the keyboard gives it
 };
 
 }  // namespace faults

@@ -160,7 +160,7 @@ int notices_in_console() {
   const HWND console = WinWindowFromID(WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
   if (console == 0) return -1;
   int notices = 0;
-  for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice;
+  for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice("PROGRAM1.CAL");
   return notices;
 }
 
@@ -223,7 +223,7 @@ class Unhaltable : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(Unhaltable, IsSaidOnceAndTheWindowStillCloses) {
-  const std::string said = std::string(GetParam()) == "tovalin4" ? std::string("tovalin4: ") + macro::unhaltable_notice : "";
+  const std::string said = std::string(GetParam()) == "tovalin4" ? std::string("tovalin4: ") + macro::unhaltable_notice("PROGRAM1.CAL") : "";
   EXPECT_EXIT(close_while_looping(GetParam(), unhaltable, true), testing::ExitedWithCode(0), said);
 }
 

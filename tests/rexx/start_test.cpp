@@ -132,6 +132,21 @@ TEST_F(ByFileName, AMissingFileIsTheInterpretersError) {
   EXPECT_EQ(result.strptr, nullptr);
 }
 
+// Sparse: no disk is used, but reading it whole would take 100 GB.
+TEST_F(ByFileName, AFileTooLargeToHoldIsRefusedWithoutReadingIt) {
+  std::ofstream("PROGRAM1.TVL").close();
+  std::filesystem::resize_file("PROGRAM1.TVL", std::uintmax_t{100} << 30);
+  ::testing::internal::CaptureStderr();
+  char buffer[32];
+  RXSTRING result{sizeof buffer, buffer};
+  SHORT rc = 0;
+  const auto got = static_cast<long>(RexxStart(0, nullptr, "PROGRAM1.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(got, -3);  // as for a file that cannot be read
+  EXPECT_EQ(result.strptr, nullptr);
+  EXPECT_EQ(said, "PROGRAM1.TVL is too large to run (more than 16777216 bytes)\n");
+}
+
 TEST(RexxStart, BadCallsGetTheInterpretersAnswer) {
   char src[] = "return 1";
   RXSTRING pair[2] = {{sizeof src - 1, src}, {0, nullptr}};

@@ -35,6 +35,11 @@ const Files fixture_macros = {
      "n = random(0, 24)\nif n = 0 then return\nif n = 1 then exit\nreturn copies('7', n)\n"},
     // DISPLAY, then an error.
     {"PROGRAM4.CAL", "'DISPLAY' arg(1) || 'E5'\nx = 1 / 0\n"},
+    // SET, GET and DISPLAY in a loop, every SET a number check; a mismatch
+    // shows "Bad".
+    {"MEMCLEAR.CAL",
+     "parse arg r\ndo i = 1 to 300\n  'SET' r i / 4\n  if rc <> 0 then exit\n  'GET' r 'v'\n"
+     "  if v <> i / 4 then do; 'DISPLAY Bad'; exit; end\n  'DISPLAY' v\nend\n"},
     // Commands the environment refuses.
     {"MEMMINUS.CAL",
      "parse arg r, v\n'SET 99 1'\n'SET' r 'not-a-number'\n'GET' r '1bad'\n'BOGUS'\n"
@@ -46,10 +51,16 @@ const char* macro_files[] = {"MULTIPLY.CAL", "MINUS.CAL",    "PLUS.CAL",     "DI
                              "PROGRAM4.CAL", "MEMPLUS.CAL",  "MEMMINUS.CAL", "MEMSTORE.CAL", "MEMRECAL.CAL",
                              "MEMCLEAR.CAL", "DATATYPE.CAL"};
 
+// The number check itself issues commands: its SET is refused (it would wait
+// for itself), its GET reads a register. Then it checks as shipped.
+std::string commanding_check() {
+  return "'SET 1 1'\nif rc <> 1 then exit 0\n'GET 2 probe'\n" + shipped("DATATYPE.CAL");
+}
+
 Files macro_program_files() {
   Files files;
   for (const char* name : macro_files) {
-    std::string text = shipped(name);
+    std::string text = std::string_view(name) == "DATATYPE.CAL" ? commanding_check() : shipped(name);
     for (const auto& [fixture, source] : fixture_macros)
       if (fixture == name) text = source;
     files.emplace_back(name, text);

@@ -1,6 +1,7 @@
 // The macro files the stress run gives each program: real ones from macros/
 // beside fixtures that fail, raise errors, return long results, DISPLAY long
-// texts, loop for a while and SET and GET every register.
+// texts, loop for a while, SET and GET every register, SET, GET and DISPLAY
+// in loops, and a number check that issues commands itself.
 #pragma once
 
 #include <string>

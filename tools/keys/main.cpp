@@ -1,5 +1,8 @@
 // tovalin-keys PROGRAM KEY...: see driver.h.
+#include <sys/resource.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +23,13 @@ int main(int argc, char** argv) {
   keys::ShippedMacros shipped;
   if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
   std::vector<std::string_view> keys(argv + 2, argv + argc);
-  return keys::drive(*program, keys, stdout);
+  const int status = keys::drive(*program, keys, stdout);
+  // For tests of memory: the largest resident size this process reached.
+  // Measured here, since a parent's count can include the test's own.
+  if (std::getenv("TOVALIN_KEYS_PEAK") != nullptr) {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, "tovalin-keys: peak %ld KiB\n", usage.ru_maxrss);
+  }
+  return status;
 }

@@ -1,0 +1,239 @@
+// The checker thread and its one job slot. The slot belongs to the caller
+// whose job it holds until that caller has read the answer (a waiting caller
+// at once, the P key when its completion comes); a caller that gave up on a
+// check leaves it to the checker to free the slot when the check ends.
+#include "macro/checker.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "macro/halt.h"
+#include "macro/runner.h"
+#include "macro/tell.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/immortal.h"
+#include "shell/program.h"
+
+namespace macro {
+
+using namespace os2;
+
+namespace {
+
+enum class JobKind { check, tokenize };
+
+struct Job {
+  JobKind kind = JobKind::check;
+  std::string text;
+  std::string option;
+  PCSZ name = nullptr;
+  PRXSTRING instore = nullptr;
+  ULONG completion = 0;  // 0: a caller waits
+  HWND frame = 0;
+};
+
+struct Checker {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool busy = false;       // the slot holds a job not yet given back
+  std::atomic<bool> finished{false};  // its answer is there (written under the lock)
+  // The checker looks for a job without sleeping for a moment after each
+  // one: a macro's SETs come one after another, and waking a sleeping
+  // thread costs more than the check. A caller that takes the checker from
+  // this state (exchange to false) need not wake it.
+  std::atomic<bool> looking{false};
+  bool abandoned = false;  // nobody waits for it any more
+  Job job;
+  bool answer = false;
+  APIRET rc = 0;
+  HEV wake = 0;
+  TID tid = 0;
+  bool start_tried = false;
+};
+Checker& checker() { return dos::immortal<Checker>(); }
+
+thread_local bool t_on_checker = false;
+
+constexpr std::chrono::milliseconds halt_grace{2000};
+constexpr std::chrono::milliseconds halt_retry{10};
+constexpr std::chrono::microseconds looking_time{50};
+
+// Until a caller hands a job over, for a moment; false when none did.
+bool job_handed_over(Checker& c) {
+  c.looking.store(true);
+  const auto until = std::chrono::steady_clock::now() + looking_time;
+  while (std::chrono::steady_clock::now() < until)
+    if (!c.looking.load()) return true;
+  return !c.looking.exchange(false);
+}
+
+// The caller's side: the answer of a quick job comes without sleeping.
+void look_for_answer(const Checker& c) {
+  const auto until = std::chrono::steady_clock::now() + looking_time;
+  while (!c.finished.load() && std::chrono::steady_clock::now() < until) {
+  }
+}
+
+void serve(ULONG) {
+  t_on_checker = true;
+  guard_macro_stack();
+  Checker& c = checker();
+  for (;;) {
+    if (!job_handed_over(c)) {
+      DosWaitEventSem(c.wake, SEM_INDEFINITE_WAIT);
+      ULONG posts = 0;
+      DosResetEventSem(c.wake, &posts);
+    }
+    Job job;
+    {
+      std::lock_guard guard(c.lock);
+      if (!c.busy || c.finished) continue;
+      job = c.job;
+    }
+    bool answer = false;
+    APIRET rc = 0;
+    if (job.kind == JobKind::check)
+      answer = run_number_check(job.text, job.option);
+    else
+      rc = tokenize_macro(job.name, job.instore);
+    {
+      std::lock_guard guard(c.lock);
+      c.answer = answer;
+      c.rc = rc;
+      c.finished = true;
+      if (c.abandoned) c.busy = false;
+      c.changed.notify_all();
+    }
+    if (job.completion != 0) WinPostMsg(job.frame, job.completion, nullptr, nullptr);
+  }
+}
+
+// With the lock held, once the slot is free.
+void submit_locked(Checker& c, Job job) {
+  c.job = std::move(job);
+  c.busy = true;
+  c.finished = false;
+  c.abandoned = false;
+  if (!c.looking.exchange(false)) DosPostEventSem(c.wake);
+}
+
+// Waits for the slot, puts the job in and waits for its answer, at most
+// check_time_limit when `limited`; then the check is halted and, should even
+// the halt not end it, left to finish alone. The slot is given back either
+// way. `fallback` answers instead when there is no checker, or when the slot
+// is held by such an abandoned check, which may never give it back.
+template <class Answer, class Fallback>
+Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(const Checker&)) {
+  if (!start_checker()) return fallback();
+  Checker& c = checker();
+  std::unique_lock guard(c.lock);
+  c.changed.wait(guard, [&] { return !c.busy || c.abandoned; });
+  if (c.busy) {
+    guard.unlock();
+    return fallback();
+  }
+  submit_locked(c, std::move(job));
+  guard.unlock();
+  look_for_answer(c);
+  guard.lock();
+  const auto done = [&] { return c.finished.load(); };
+  if (!limited) {
+    c.changed.wait(guard, done);
+  } else if (!c.changed.wait_for(guard, check_time_limit, done)) {
+    const auto give_up = std::chrono::steady_clock::now() + halt_grace;
+    while (!c.finished && std::chrono::steady_clock::now() < give_up) {
+      guard.unlock();
+      halt_thread(c.tid);
+      guard.lock();
+      c.changed.wait_for(guard, halt_retry, done);
+    }
+    if (!c.finished) {
+      c.abandoned = true;
+      c.changed.notify_all();
+      guard.unlock();
+      return fallback();
+    }
+  }
+  const Answer answer = read(c);
+  c.busy = false;
+  c.changed.notify_all();
+  return answer;
+}
+
+}  // namespace
+
+bool start_checker() {
+  Checker& c = checker();
+  std::lock_guard guard(c.lock);
+  if (c.tid != 0) return true;
+  if (c.start_tried) return false;
+  c.start_tried = true;
+  if (DosCreateEventSem(nullptr, &c.wake, 0, FALSE) != NO_ERROR ||
+      DosCreateThread(&c.tid, serve, 0, CREATE_READY, macro_thread_stack) != NO_ERROR) {
+    c.tid = 0;
+    tell("cannot start the thread that checks numbers; every number is refused");
+    return false;
+  }
+  return true;
+}
+
+bool check_number(std::string_view text, std::string_view option) {
+  if (t_on_checker) return false;
+  Job job;
+  job.text = text;
+  job.option = option;
+  const bool limited = !on_runner_thread();
+  return wait_for_job<bool>(std::move(job), limited, [] { return false; }, [](const Checker& c) { return c.answer; });
+}
+
+bool begin_check(std::string_view text, std::string_view option, ULONG completion) {
+  if (t_on_checker || !start_checker()) return false;
+  Checker& c = checker();
+  std::lock_guard guard(c.lock);
+  if (c.busy) return false;
+  Job job;
+  job.text = text;
+  job.option = option;
+  job.completion = completion;
+  job.frame = shell::frame_window();
+  submit_locked(c, std::move(job));
+  return true;
+}
+
+bool check_answer() {
+  Checker& c = checker();
+  std::lock_guard guard(c.lock);
+  if (!c.busy || !c.finished) return false;
+  c.busy = false;
+  c.changed.notify_all();
+  return c.answer;
+}
+
+APIRET tokenize_on_checker(PCSZ name, PRXSTRING instore) {
+  // On the checker itself, or without one, the image is made where it stands.
+  const auto here = [&] { return tokenize_macro(name, instore); };
+  if (t_on_checker) return here();
+  Job job;
+  job.kind = JobKind::tokenize;
+  job.name = name;
+  job.instore = instore;
+  return wait_for_job<APIRET>(std::move(job), false, here, [](const Checker& c) { return c.rc; });
+}
+
+bool checker_busy() {
+  Checker& c = checker();
+  std::lock_guard guard(c.lock);
+  return c.busy && !c.finished;
+}
+
+TID checker_thread_id() {
+  Checker& c = checker();
+  std::lock_guard guard(c.lock);
+  return c.tid;
+}
+
+bool on_checker_thread() { return t_on_checker; }
+
+}  // namespace macro

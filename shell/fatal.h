@@ -1,0 +1,22 @@
+// The one way the program ends because of a fault it cannot recover from (a
+// macro that used up its thread's stack): what must outlive the process is
+// saved first, by the hooks registered here, and the user gets one line on
+// standard error that says why.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+// A hook runs on the thread that calls fatal_exit, an ordinary thread (never
+// inside a signal handler), while the thread that failed stands still. Hooks
+// run in the order registered, each once (registering one again changes
+// nothing); after five seconds the process ends even if one has not returned.
+void at_fatal(void (*hook)());
+
+// Runs the hooks, writes `line` and a line end on standard error, and ends
+// the process with EXIT_FAILURE without running static destructors (other
+// threads are still running).
+[[noreturn]] void fatal_exit(std::string_view line);
+
+}  // namespace shell

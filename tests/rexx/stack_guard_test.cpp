@@ -1,0 +1,68 @@
+// The stack guard on a thread of its own with a large stack: a macro that
+// recurses without end is halted at the guard, the run fails as a halted one
+// (-4), the thread's next runs work, and the guard holds again for them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/dos/dos.h"
+#include "platform/rexx/stack_guard.h"
+#include "tests/rexx/support.h"
+
+namespace {
+
+using namespace os2;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool normal_build = false;  // the interpreter's own reports overflow a buffer there (see below)
+#else
+constexpr bool normal_build = true;
+#endif
+
+constexpr ULONG stack = ULONG{256} << 20;
+constexpr std::size_t usable = std::size_t{8} << 20;
+
+struct Outcomes {
+  rexx_test::Outcome endless, after, again, deep;
+  bool tripped_endless = false, tripped_after = true;
+  std::atomic<bool> done{false};
+};
+Outcomes* g_outcomes = nullptr;
+
+void guarded(ULONG) {
+  Outcomes& o = *g_outcomes;
+  rexx::stack_guard::arm(usable);
+  o.endless = rexx_test::run("call f\nf: call f\n");
+  o.tripped_endless = rexx::stack_guard::tripped();
+  o.after = rexx_test::run("return 5");
+  o.tripped_after = rexx::stack_guard::tripped();
+  o.again = rexx_test::run("return f(1)\nf: procedure; return f(arg(1) + 1)\n");
+  // Within the guard: a few thousand levels still work.
+  o.deep = rexx_test::run("return f(3000)\nf: procedure; parse arg n; if n = 0 then return 0; return f(n - 1) + 1\n");
+  o.done = true;
+}
+
+// The interpreter reports an error raised 13 or more call levels deep with a
+// traceback whose formatting writes past the end of its buffer (a few lines
+// of C on the interpreter alone show it under AddressSanitizer): the halt
+// at the guard is such an error, so this runs in the normal build only.
+TEST(StackGuard, HaltsEndlessRecursionAndTheThreadGoesOn) {
+  if (!normal_build) GTEST_SKIP() << "the interpreter's traceback overflows its buffer under AddressSanitizer";
+  Outcomes outcomes;
+  g_outcomes = &outcomes;
+  TID tid = 0;
+  ASSERT_EQ(DosCreateThread(&tid, guarded, 0, CREATE_READY, stack), NO_ERROR);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!outcomes.done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(outcomes.done);
+  EXPECT_EQ(outcomes.endless, rexx_test::no_value(-4));
+  EXPECT_TRUE(outcomes.tripped_endless);
+  EXPECT_EQ(outcomes.after, rexx_test::value("5"));
+  EXPECT_FALSE(outcomes.tripped_after);
+  EXPECT_EQ(outcomes.again, rexx_test::no_value(-4));  // the guard was closed again
+  EXPECT_EQ(outcomes.deep, rexx_test::value("3000"));
+}
+
+}  // namespace
