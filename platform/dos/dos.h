@@ -149,6 +149,7 @@ struct TIB {
 APIRET DosGetInfoBlocks(TIB** tib, PIB** pib);
 
 // Storage the interpreter allocated (a tokenized image, a long result).
+// Defined in platform/rexx, whose storage it is.
 APIRET DosFreeMem(PVOID storage);
 
 }  // namespace os2

@@ -179,12 +179,32 @@ e2e_close() {
   [ "$status" -eq 0 ] || e2e_fail "$e2e_program ended with status $status"
 }
 
-# e2e_screenshot NAME: the window as it looks now, to docs/NAME.png. The image
-# carries no time stamps, so an unchanged look leaves the file unchanged.
+# e2e_screenshot NAME [WINDOW...]: a picture of the keypad (or of the
+# rectangle that holds all the WINDOWs, taken from the screen) as it looks
+# now, to NAME.png in TOVALIN_SCREENSHOTS: ./dev screenshots sets it to docs/
+# for the README. Without it the picture goes to the test's own folder, so
+# that the tests never change a tracked file but still take it the same way.
+# The image carries no time stamps, so an unchanged look gives the same file.
 e2e_screenshot() {
-  mkdir -p "$e2e_root/docs"
-  import -window "$e2e_window" png:- |
-    convert - -strip -define png:exclude-chunks=date,time "png:$e2e_root/docs/$1.png"
+  local name=$1 folder=${TOVALIN_SCREENSHOTS:-$e2e_tmp/screenshots}
+  shift
+  mkdir -p "$folder"
+  if [ $# -eq 0 ]; then
+    import -window "$e2e_window" png:- |
+      convert - -strip -define png:exclude-chunks=date,time "png:$folder/$name.png"
+    return
+  fi
+  local left top right bottom
+  read -r left top right bottom < <(
+    for w in "$@"; do
+      eval "$(e2e_xdotool getwindowgeometry --shell "$w")"
+      echo "$X $Y $((X + WIDTH)) $((Y + HEIGHT))"
+    done | awk 'NR == 1 || $1 < l { l = $1 } NR == 1 || $2 < t { t = $2 }
+                NR == 1 || $3 > r { r = $3 } NR == 1 || $4 > b { b = $4 }
+                END { print l, t, r, b }')
+  e2e_xdotool mousemove 0 0
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" png:- |
+    convert - +repage -strip -define png:exclude-chunks=date,time "png:$folder/$name.png"
 }
 
 # e2e_property NAME [WINDOW]: the property of the window (the keypad's unless

@@ -24,18 +24,8 @@ e2e_xdotool key Return
 e2e_expect_display 5
 e2e_xdotool key End  # no selection in the picture
 
-# Both windows in one picture, from the screen.
-read -r left top right bottom < <(
-  for w in "$e2e_window" "$console"; do
-    eval "$(e2e_xdotool getwindowgeometry --shell "$w")"
-    echo "$X $Y $((X + WIDTH)) $((Y + HEIGHT))"
-  done | awk 'NR == 1 || $1 < l { l = $1 } NR == 1 || $2 < t { t = $2 }
-              NR == 1 || $3 > r { r = $3 } NR == 1 || $4 > b { b = $4 }
-              END { print l, t, r, b }')
-e2e_xdotool mousemove 0 0
-mkdir -p "$e2e_root/docs"
-import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" png:- |
-  convert - +repage -strip -define png:exclude-chunks=date,time "png:$e2e_root/docs/tovalin6.png"
+# Both windows in one picture.
+e2e_screenshot tovalin6 "$e2e_window" "$console"
 
 trace=$(e2e_copy_text "$console" "$output_x" "$output_y" "$output_w" "$output_h")
 [[ $trace == *'*-* signal on syntax'* ]] || e2e_fail "the console shows no trace: $trace"

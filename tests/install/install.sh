@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # ./dev install into a temporary prefix: the tree a desktop needs, desktop
 # entries and metainfo that the desktop's own validators accept (when they are
-# installed), man pages that render without warnings, and the launcher of the
-# desktop entries filling the user's macro folder on first use without
-# touching a file of the user's.
+# installed), man pages that render without warnings, the launcher behind the
+# commands and desktop entries filling the user's macro folder on first use
+# without touching a file of the user's, and (on the X server of DISPLAY,
+# which ./dev test starts) the installed command computing with the user's
+# macros when it is typed in another folder.
 set -Eeuo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 tmp=$(mktemp -d)
@@ -13,7 +15,7 @@ fail() { printf 'install test: %s\n' "$*" >&2; exit 1; }
 
 # A blank in the prefix: the desktop entries must quote the launcher's path.
 prefix="$tmp/the prefix"
-"$root/dev" install "$prefix" >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "./dev install failed"; }
+(cd "$root" && ./dev install "$prefix") >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "./dev install failed"; }
 
 programs=()
 for p in tovalin tovalin2 tovalin4 tovalin6; do
@@ -26,6 +28,7 @@ expect_file() {  # MODE PATH
   [ -f "$prefix/$2" ] || fail "missing $2"
   [ "$(stat -c %a "$prefix/$2")" = "$1" ] || fail "$2 has mode $(stat -c %a "$prefix/$2"), not $1"
 }
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY: ./dev test runs this on Xvfb"
 expect_file 755 libexec/tovalin/launch
 expect_file 644 share/icons/hicolor/scalable/apps/tovalin.svg
 expect_file 644 share/icons/hicolor/48x48/apps/tovalin.png
@@ -35,18 +38,21 @@ expect_file 644 share/icons/hicolor/48x48/apps/tovalin.png
   fail "tovalin.png is not 48 x 48"
 diff -r "$root/macros" "$prefix/share/tovalin/macros" >&2 || fail "the shipped macros differ from macros/"
 for p in "${programs[@]}"; do
-  expect_file 755 "bin/$p"
-  cmp -s "$root/build/$p" "$prefix/bin/$p" || fail "bin/$p is not the built program"
+  # The program itself in the library folder; the command a link to the launcher.
+  expect_file 755 "libexec/tovalin/$p"
+  cmp -s "$root/build/$p" "$prefix/libexec/tovalin/$p" || fail "libexec/tovalin/$p is not the built program"
+  [ "$(readlink "$prefix/bin/$p")" = ../libexec/tovalin/launch ] || fail "bin/$p is not a relative link to the launcher"
   expect_file 644 "share/applications/org.tovalin.$p.desktop"
   expect_file 644 "share/metainfo/org.tovalin.$p.metainfo.xml"
-  expect_file 644 "share/man/man1/$p.1"
+  expect_file 644 "share/man/man1/$p.1.gz"
   entry=$prefix/share/applications/org.tovalin.$p.desktop
-  for line in "Exec=\"$prefix/libexec/tovalin/launch\" $p" Icon=tovalin Terminal=false \
+  for line in "Exec=\"$prefix/bin/$p\"" Icon=tovalin Terminal=false \
               "Categories=Utility;Calculator;" "StartupWMClass=$p"; do
     grep -qxF -- "$line" "$entry" || fail "org.tovalin.$p.desktop lacks the line $line"
   done
 done
-if grep -rlE '@(LAUNCH|PREFIX)@' "$prefix/share/applications" "$prefix/share/man" >&2; then
+if grep -lE '@[A-Z]+@' "$prefix"/share/applications/* "$prefix/libexec/tovalin/launch" >&2 ||
+   zgrep -lE '@[A-Z]+@' "$prefix"/share/man/man1/* >&2; then
   fail "a placeholder was left in an installed file"
 fi
 
@@ -67,16 +73,16 @@ else
 fi
 if command -v man >/dev/null; then
   for p in "${programs[@]}"; do
-    page=$prefix/share/man/man1/$p.1
+    page=$prefix/share/man/man1/$p.1.gz
     warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$tmp/page") || fail "man -l $p.1 failed: $warnings"
     [ -z "$warnings" ] || fail "man -l $p.1: $warnings"
-    for heading in NAME SYNOPSIS DESCRIPTION KEYS FILES ENVIRONMENT "SEE ALSO"; do
+    for heading in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "SEE ALSO"; do
       grep -qx "$heading" "$tmp/page" || fail "$p.1 has no section $heading"
     done
   done
   for p in tovalin4 tovalin6; do
-    [ -f "$prefix/share/man/man1/$p.1" ] || continue
-    MANWIDTH=200 man -l "$prefix/share/man/man1/$p.1" >"$tmp/page" 2>/dev/null
+    [ -f "$prefix/share/man/man1/$p.1.gz" ] || continue
+    MANWIDTH=200 man -l "$prefix/share/man/man1/$p.1.gz" >"$tmp/page" 2>/dev/null
     for word in TOVALIN_EDITOR VISUAL EDITOR "$prefix/share/tovalin/macros" TOVALIN_STATE XDG_STATE_HOME \
         "$p.state.bad"; do
       grep -qF -- "$word" "$tmp/page" || fail "$p.1 does not name $word"
@@ -87,9 +93,16 @@ else
 fi
 
 # --- DESTDIR: files are staged there but name the prefix ---------------------
-DESTDIR=$tmp/stage bash "$root/desktop/install.sh" "$root/build" /opt/tv 2>/dev/null
-grep -qxF "Exec=/opt/tv/libexec/tovalin/launch ${programs[0]}" \
+DESTDIR=$tmp/stage cmake --install "$root/build" --prefix /opt/tv >/dev/null
+grep -qxF "Exec=/opt/tv/bin/${programs[0]}" \
   "$tmp/stage/opt/tv/share/applications/org.tovalin.${programs[0]}.desktop" || fail "a DESTDIR install names the staging folder"
+grep -qxF "macros='/opt/tv/share/tovalin/macros'" "$tmp/stage/opt/tv/libexec/tovalin/launch" ||
+  fail "a DESTDIR install's launcher does not name the prefix's macros"
+[ ! -e /opt/tv ] || [ -e "$tmp/stage/opt/tv/bin" ] || fail "a DESTDIR install wrote outside DESTDIR"
+
+# A prefix that would need quoting in a desktop entry or roff is refused.
+if cmake --install "$root/build" --prefix "$tmp/a\$b" >"$tmp/out" 2>&1; then fail "a prefix with \$ was taken"; fi
+grep -q "must be an absolute path of letters" "$tmp/out" || fail "no reason for refusing a prefix: $(cat "$tmp/out")"
 
 # --- the launcher ------------------------------------------------------------
 # A stand-in for every program prints the folder it was started in, so the
@@ -135,13 +148,27 @@ rm "$folder/MINUS.CAL"
 env -i PATH="$PATH" HOME="$tmp/home" "$root/desktop/launch" --macros "$root/macros" --bin "$tmp/bin" tovalin4 >/dev/null
 cmp -s "$root/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "the source tree's launcher did not fill the folder"
 
-# Without --bin the launcher starts the installed program itself, which has
-# no display here and says so.
-status=0
-env -i PATH="$PATH" HOME="$tmp/home" timeout 10 "$launch" tovalin >/dev/null 2>"$tmp/err" || status=$?
-if [ $status -eq 0 ] || [ $status -eq 124 ] || ! grep -q 'cannot open a display' "$tmp/err"; then
-  fail "the launcher did not start the installed tovalin: status $status, $(cat "$tmp/err")"
-fi
+# Without --bin the launcher, and the command, start the installed program
+# itself, which has no display here and says so.
+for start in launcher command; do
+  if [ $start = launcher ]; then set -- "$launch" tovalin; else set -- "$prefix/bin/tovalin"; fi
+  status=0
+  env -i PATH="$PATH" HOME="$tmp/home" timeout 10 "$@" >/dev/null 2>"$tmp/err" || status=$?
+  if [ $status -eq 0 ] || [ $status -eq 124 ] || ! grep -q 'cannot open a display' "$tmp/err"; then
+    fail "the $start did not start the installed tovalin: status $status, $(cat "$tmp/err")"
+  fi
+done
+
+# --help and --version: one short text, status 0, no window; nothing else is taken.
+for p in "${programs[@]}"; do
+  env -i PATH="$PATH" HOME="$tmp/home" "$prefix/bin/$p" --version >"$tmp/out" 2>&1 || fail "$p --version failed"
+  [ "$(cat "$tmp/out")" = "$p $(sed -n 's/^project(tovalin VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" ] ||
+    fail "$p --version says: $(cat "$tmp/out")"
+  env -i PATH="$PATH" HOME="$tmp/home" "$prefix/bin/$p" --help >"$tmp/out" 2>&1 || fail "$p --help failed"
+  head -n 1 "$tmp/out" | grep -qxF "Usage: $p [--help | --version]" || fail "$p --help says: $(cat "$tmp/out")"
+  grep -qF "$tmp/home/.local/share/tovalin" "$tmp/out" || fail "$p --help names no macro folder: $(cat "$tmp/out")"
+  [ "$(wc -l <"$tmp/out")" -le 6 ] || fail "$p --help is not short: $(cat "$tmp/out")"
+done
 
 # Refusals, each with its status and a message.
 refused() {  # STATUS ENV-ASSIGNMENTS-AND-COMMAND...
@@ -157,5 +184,15 @@ refused 2 "$launch" --bin "$tmp/bin" ../bin/tovalin4
 refused 2 "$launch"
 refused 127 "$launch" --bin "$tmp/bin" tovalin2
 refused 1 XDG_DATA_HOME="$tmp/file" "$launch" --bin "$tmp/bin" tovalin4
+refused 2 "$prefix/bin/${programs[0]}" --verbose
+refused 2 "$prefix/bin/${programs[0]}" --help --version
+
+# Typed in a folder that holds no macros, the installed tovalin4 runs in the
+# user's macro folder, fills it, and its keys compute with those macros.
+if [[ " ${programs[*]} " == *" tovalin4 "* ]]; then
+  env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$tmp/home2" XDG_STATE_HOME="$tmp/state" \
+    bash "$root/tests/install/command.sh" "$prefix/bin" || fail "the installed tovalin4 did not use the user's macros"
+  diff -r "$prefix/share/tovalin/macros" "$tmp/home2/.local/share/tovalin" >&2 || fail "the command did not fill the macro folder"
+fi
 
 printf 'install test: %s installed and checked\n' "${programs[*]}" >&2

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/keys/driver.h"
+#include "tools/keys/shipped_macros.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 2;
   }
+  keys::ShippedMacros shipped;
+  if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
   std::vector<std::string_view> keys(argv + 2, argv + argc);
   const int status = keys::drive(*program, keys, stdout);
   // For tests of memory: the largest resident size this process reached.
