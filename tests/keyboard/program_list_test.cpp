@@ -31,9 +31,9 @@ TEST(ProgramList, TheScriptsListTheTablesPrograms) {
   std::vector<std::string> table;
   for (const shell::Program* program : programs::all()) table.emplace_back(program->name);
   // "tovalin tovalin2 ...", "tovalin|tovalin2|...", "tovalin, tovalin2, ... or tovalin6"
-  static const std::regex list("tovalin[0-9]*((, | or |\\||[ ]+)tovalin[0-9]*)+");
-  for (const char* file : {"dev", "CMakeLists.txt", "desktop/launch", "desktop/install.sh",
-                           "tests/install/install.sh", "tests/e2e/title.sh"}) {
+  static const std::regex list("tovalin[0-9]*((, | or | and |\\||[ ]+)tovalin[0-9]*)+");
+  for (const char* file : {"dev", "CMakeLists.txt", "desktop/launch", "tests/install/install.sh",
+                           "tests/install/package.sh", "tests/e2e/title.sh"}) {
     SCOPED_TRACE(file);
     const std::string text = read(file);
     ASSERT_FALSE(text.empty());
