@@ -39,13 +39,13 @@ struct Run {
   LONG rc = 0;
 };
 
-
 void run_macro(ULONG parameter) {
   auto& run = *reinterpret_cast<Run*>(parameter);
   RXSYSEXIT exits[] = {{run.exit_name, RXSIO}, {nullptr, RXENDLST}};
   RXSTRING instore[2] = {{static_cast<ULONG>(source.size()), const_cast<char*>(source.data())}, {0, nullptr}};
   SHORT rc = 0;
-  run.rc = static_cast<LONG>(RexxStart(0, nullptr, "FLOOD", instore, nullptr, RXCOMMAND, exits, &rc, nullptr));
+  run.rc =
+      static_cast<LONG>(RexxStart(0, nullptr, "FLOOD", instore, nullptr, RXCOMMAND, exits, &rc, nullptr));
   while (run.done_to != 0 && !WinPostMsg(run.done_to, WM_QUIT, nullptr, nullptr)) DosSleep(1);
   DosPostEventSem(run.done);
 }

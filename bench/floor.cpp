@@ -141,8 +141,10 @@ int main(int argc, char** argv) {
     const bool entry = w == calc.display;
     const bool check = dynamic_cast<const Fl_Check_Button*>(w) != nullptr;
     std::fprintf(stderr, "tovalin-geometry\t%lu\t%s\t%d\t%d\t%d\t%d\t%s\n", id,
-                 entry ? "entry_field" : check ? "check_box" : "push_button", w->x(), w->y(), w->w(),
-                 w->h(), entry ? calc.display->value() : w->label());
+                 entry   ? "entry_field"
+                 : check ? "check_box"
+                         : "push_button",
+                 w->x(), w->y(), w->w(), w->h(), entry ? calc.display->value() : w->label());
   }
   std::fflush(stderr);
   return Fl::run();

@@ -42,7 +42,8 @@ namespace fs = std::filesystem;
 
 constexpr USHORT key_0 = 257, key_1 = 258, key_x = 275, key_ms = 288;
 constexpr USHORT key_2 = 259, key_3 = 260, key_5 = 262, key_7 = 264;
-constexpr USHORT key_equals = 268, key_clear = 269, key_plus = 277, key_power = 281, key_p = 273, key_p1 = 282;
+constexpr USHORT key_equals = 268, key_clear = 269, key_plus = 277, key_power = 281, key_p = 273,
+                 key_p1 = 282;
 constexpr int multiply_macro = 0;
 
 // The shipped macros in a folder of their own, current while it lives.
@@ -172,7 +173,8 @@ void power_key(benchmark::State& st) {
   set_precision(static_cast<int>(st.range(0)));
   for (auto _ : st)
     for (const USHORT key : {key_clear, key_7, key_power, key_3, key_5, key_equals}) keypad->press(key);
-  if (keypad->display().rfind("3.7", 0) != 0) st.SkipWithError(("display shows " + keypad->display()).c_str());
+  if (keypad->display().rfind("3.7", 0) != 0)
+    st.SkipWithError(("display shows " + keypad->display()).c_str());
   set_precision(9);
 }
 
@@ -182,7 +184,8 @@ void root_key(benchmark::State& st) {
   set_precision(static_cast<int>(st.range(0)));
   for (auto _ : st)
     for (const USHORT key : {key_clear, key_2, key_p1}) keypad->press(key);
-  if (keypad->display().rfind("1.414", 0) != 0) st.SkipWithError(("display shows " + keypad->display()).c_str());
+  if (keypad->display().rfind("1.414", 0) != 0)
+    st.SkipWithError(("display shows " + keypad->display()).c_str());
   set_precision(9);
 }
 
@@ -347,9 +350,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("thread_round_trip", thread_round_trip)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("load_macro_images", load_macro_images)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("operator_key_lines", operator_key_macro_size)
-        ->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+        ->Arg(0)
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("memory_key_registers", memory_key_registers)
-        ->Arg(0)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
+        ->Arg(0)
+        ->Arg(25)
+        ->Arg(50)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("plus_key", plus_key)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("power_key", power_key)->Arg(9)->Arg(50)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("root_key", root_key)->Arg(9)->Arg(50)->Unit(benchmark::kMicrosecond);
@@ -378,8 +388,10 @@ int main(int argc, char** argv) {
     print("run_by_name_us", by_name);
     print("plus_sequence_us", time("plus_key"));
     for (const int digits : {9, 50}) {
-      std::printf("power_sequence_us_precision_%d: %.2f\n", digits, time("power_key/" + std::to_string(digits)));
-      std::printf("root_sequence_us_precision_%d: %.2f\n", digits, time("root_key/" + std::to_string(digits)));
+      std::printf("power_sequence_us_precision_%d: %.2f\n", digits,
+                  time("power_key/" + std::to_string(digits)));
+      std::printf("root_sequence_us_precision_%d: %.2f\n", digits,
+                  time("root_key/" + std::to_string(digits)));
     }
     print("thread_round_trip_us", time("thread_round_trip"));
     print("load_17_macro_images_ms", time("load_macro_images") / 1000);

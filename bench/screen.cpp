@@ -56,7 +56,7 @@ KeySym clear_key(const Command& c) { return c.name == "xcalc" ? XK_Delete : XK_E
 constexpr int warm_rounds = 15;
 constexpr int cold_rounds = 9;
 constexpr int key_rounds = 3;
-constexpr int cycles = 200;  // "2 + 3 = C": 1,000 keys
+constexpr int cycles = 200;    // "2 + 3 = C": 1,000 keys
 constexpr int still_ms = 400;  // longer than any pressed-key look lasts
 
 struct Calibration {
@@ -123,14 +123,16 @@ Calibration calibrate(Server& s, const Command& c, const std::string& dir) {
   const Pixels five = still_after(s, key_equal, w, cal.whole);
   const Pixels cleared = still_after(s, clear_key(c), w, cal.whole);
   const Pixels again = still_after(s, key_two, w, cal.whole);
-  cal.display = unite(unite(cal.first_frame.differences(two), two.differences(three)), three.differences(five));
+  cal.display =
+      unite(unite(cal.first_frame.differences(two), two.differences(three)), three.differences(five));
   if (cal.display.empty()) fail(c.name + ": its window did not change as keys were typed");
   cal.zero = cal.first_frame.crop(cal.display);
   cal.two = two.crop(cal.display);
   cal.three = three.crop(cal.display);
   cal.five = five.crop(cal.display);
   cal.cleared = cleared.crop(cal.display);
-  if (!(again.crop(cal.display) == cal.two)) fail(c.name + ": its display shows 2 differently the second time");
+  if (!(again.crop(cal.display) == cal.two))
+    fail(c.name + ": its display shows 2 differently the second time");
   if (cal.zero == cal.two || cal.two == cal.three || cal.three == cal.five)
     fail(c.name + ": the display region found does not tell the texts apart");
   const pid_t program = trace.empty() ? pid : traced_child(pid);
@@ -170,7 +172,8 @@ Started start(Server& s, const Command& c, const std::string& dir, const Calibra
     const std::optional<Pixels> now = s.grab_still(w, cal.whole);
     if (!now) continue;  // more drawing came meanwhile: look again after it
     if (*now == cal.first_frame)
-      return {pid, w, std::chrono::duration<double, std::milli>(*drawn - t0).count(), static_cast<double>(cpu) / 1e6};
+      return {pid, w, std::chrono::duration<double, std::milli>(*drawn - t0).count(),
+              static_cast<double>(cpu) / 1e6};
     drawn.reset();
   }
 }

@@ -29,7 +29,7 @@ std::string strace_path() {
 }
 
 bool regular(const std::string& path) {
-  struct stat s{};
+  struct stat s {};
   return stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
 }
 
@@ -46,7 +46,8 @@ void end_last() {
 
 pid_t launch(const Command& command, const std::string& dir, const std::string& trace_to) {
   std::vector<std::string> args;
-  if (!trace_to.empty()) args = {strace_path(), "-f", "-qq", "-e", "trace=open,openat,execve", "-o", trace_to};
+  if (!trace_to.empty())
+    args = {strace_path(), "-f", "-qq", "-e", "trace=open,openat,execve", "-o", trace_to};
   args.insert(args.end(), command.argv.begin(), command.argv.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -144,15 +145,17 @@ double evict(const std::vector<std::string>& files) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    struct stat s{};
+    struct stat s {};
     if (fstat(fd, &s) == 0 && s.st_size > 0) {
       const auto size = static_cast<std::size_t>(s.st_size);
       void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
       if (map != MAP_FAILED) {
-        std::vector<unsigned char> in((size + static_cast<std::size_t>(page) - 1) / static_cast<std::size_t>(page));
+        std::vector<unsigned char> in((size + static_cast<std::size_t>(page) - 1) /
+                                      static_cast<std::size_t>(page));
         if (mincore(map, size, in.data()) == 0) {
           pages += in.size();
-          resident += static_cast<std::size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+          resident += static_cast<std::size_t>(
+              std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
         }
         munmap(map, size);
       }

@@ -37,7 +37,8 @@ Box Pixels::differences(const Pixels& other) const {
     top = std::min(top, y);
     bottom = y;
     for (int x = 0; x < box.w; ++x) {
-      if (std::memcmp(a + x * bytes_per_pixel, b + x * bytes_per_pixel, static_cast<std::size_t>(bytes_per_pixel)) == 0)
+      if (std::memcmp(a + x * bytes_per_pixel, b + x * bytes_per_pixel,
+                      static_cast<std::size_t>(bytes_per_pixel)) == 0)
         continue;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -128,7 +129,8 @@ bool Server::next_within(int quiet_ms, Event& event) {
 
 Event Server::next(int limit_ms) {
   Event e;
-  if (!next_within(limit_ms, e)) fail("nothing from the program for " + std::to_string(limit_ms / 1000) + " s");
+  if (!next_within(limit_ms, e))
+    fail("nothing from the program for " + std::to_string(limit_ms / 1000) + " s");
   return e;
 }
 

@@ -15,8 +15,7 @@ RXSYSEXIT exit_list[3] = {
 };
 
 LONG init_exit(LONG, LONG, PEXIT) {
-  if (console_state.tracing.load())
-    RexxSetTrace(console_state.process_id, macro::runner_thread_id());
+  if (console_state.tracing.load()) RexxSetTrace(console_state.process_id, macro::runner_thread_id());
   return RXEXIT_HANDLED;
 }
 

@@ -27,6 +27,7 @@ using macro::key;
 constexpr auto p6 = resources::controls::tovalin6;
 
 // In ascending id order, each with its macro (macro_table.h).
+// clang-format off
 constexpr KeySpec tovalin6_own_keys[] = {
     key("H", p6, K::halt),
     key("x", p6, K::operator_key, 0, true),  key("-", p6, K::operator_key, 1, true),
@@ -40,6 +41,7 @@ constexpr KeySpec tovalin6_own_keys[] = {
     key("M-", p6, K::memory, 12, true),      key("MS", p6, K::memory, 13, true),
     key("MR", p6, K::memory, 14, true),      key("MC", p6, K::memory, 15, true),
 };
+// clang-format on
 constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);
 
 constexpr macro::KeyLayout tovalin6_layout{tovalin6_keys, resources::controls::id_of("Scientific", p6),
@@ -64,8 +66,7 @@ void stderr_to_console(std::string_view line) {
 const macro::Variant tovalin6_variant{
     "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace, say_in_console};
 
-const shell::Program tovalin6_program{"tovalin6",        &resources::tovalin6, macro::CALCULATOR,
-                                      before_initialize, after_queue,          after_loop,
-                                      stderr_to_console};
+const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR, before_initialize,
+                                      after_queue, after_loop,           stderr_to_console};
 
 }  // namespace console

@@ -19,7 +19,9 @@ constexpr std::optional<std::int32_t> fit32(std::int64_t value) {
   return static_cast<std::int32_t>(value);
 }
 
-constexpr std::optional<std::int32_t> add32(std::int32_t a, std::int32_t b) { return fit32(std::int64_t{a} + b); }
+constexpr std::optional<std::int32_t> add32(std::int32_t a, std::int32_t b) {
+  return fit32(std::int64_t{a} + b);
+}
 constexpr std::optional<std::int32_t> subtract32(std::int32_t a, std::int32_t b) {
   return fit32(std::int64_t{a} - b);
 }

@@ -14,6 +14,7 @@ using namespace os2;
 enum class Role { none, digit, operation, clear };
 
 // Roles by key id, from "0" (257) on.
+// clang-format off
 constexpr Role pocket_keys[] = {
     Role::digit,     Role::digit,     Role::digit,     Role::digit,     Role::digit,
     Role::digit,     Role::digit,     Role::digit,     Role::digit,     Role::digit,
@@ -22,6 +23,7 @@ constexpr Role pocket_keys[] = {
     Role::clear,
     Role::operation, Role::operation,                                   // "P1", "P2"
 };
+// clang-format on
 constexpr std::span<const Role> tovalin_keys{pocket_keys, 17};
 constexpr std::span<const Role> tovalin2_keys{pocket_keys};
 

@@ -50,9 +50,7 @@ using Result = std::optional<std::int32_t>;
 
 // After "Enter" the result stands; digits typed since start a new computation,
 // as on a pocket calculator ("2 + 3 Enter 7 +" goes on from 7).
-Result after_enter(std::int32_t accumulator) {
-  return state.entry_length > 0 ? take_entry() : accumulator;
-}
+Result after_enter(std::int32_t accumulator) { return state.entry_length > 0 ? take_entry() : accumulator; }
 Result times(std::int32_t accumulator) { return multiply32(take_entry(), accumulator); }
 Result minus(std::int32_t accumulator) { return subtract32(accumulator, take_entry()); }
 Result plus(std::int32_t accumulator) { return add32(accumulator, take_entry()); }
@@ -66,11 +64,13 @@ struct Operation {
   Result (*apply)(std::int32_t accumulator);
 };
 
+// clang-format off
 constexpr Operation operations[] = {
     {key::enter, after_enter},   {key::multiply, times},      {key::subtract, minus},
     {key::add, plus},            {key::divide, divided},      {key::program_1, program_1},
     {key::program_2, program_2},
 };
+// clang-format on
 
 Result apply(os2::USHORT pending) {
   for (const Operation& operation : operations)

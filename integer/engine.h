@@ -31,8 +31,10 @@ inline constexpr os2::USHORT divide = id_of("/", p2);
 inline constexpr os2::USHORT clear = id_of("C", p2);
 inline constexpr os2::USHORT program_1 = id_of("P1", p2);  // tovalin2 only
 inline constexpr os2::USHORT program_2 = id_of("P2", p2);
-static_assert(id_of("x", resources::controls::tovalin) == multiply && id_of("C", resources::controls::tovalin) == clear);
-inline constexpr os2::USHORT backspace = resources::controls::backspace_command;  // no control: the keyboard's
+static_assert(id_of("x", resources::controls::tovalin) == multiply &&
+              id_of("C", resources::controls::tovalin) == clear);
+inline constexpr os2::USHORT backspace =
+    resources::controls::backspace_command;  // no control: the keyboard's
 }  // namespace key
 
 inline constexpr int display_size = 20;  // with its terminating zero

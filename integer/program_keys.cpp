@@ -47,8 +47,8 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   // The display text is the result area: 19 characters and the NUL fit.
   rexx::ResultArea result(state.display);
   SHORT return_code = 0;
-  const auto status = static_cast<long>(RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION,
-                                                  nullptr, &return_code, result.offer()));
+  const auto status = static_cast<long>(
+      RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION, nullptr, &return_code, result.offer()));
   state.entry_length = 0;
   // A longer result came back in the interpreter's storage, which the area
   // gives back: it is refused rather than cut.

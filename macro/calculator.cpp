@@ -83,43 +83,19 @@ void on_close(HWND window) {
 
 MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
-    case WM_DESTROY:
-      on_destroy(window);
-      return nullptr;
-    case WM_COMMAND:
-      on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2));
-      return nullptr;
-    case WM_TIMER:
-      on_halt_timer(window, SHORT1FROMMP(mp1));
-      return nullptr;
-    case WM_CLOSE:
-      on_close(window);
-      return nullptr;
-    case WM_CONTROL:
-      on_control(window, SHORT1FROMMP(mp1));
-      return nullptr;
-    case WM_INITDLG:
-      on_initdlg(window);
-      return nullptr;
-    case WM_ERASEBACKGROUND:
-      return MRFROMLONG(TRUE);
-    case UM_EDIT_DONE:
-      on_edit_done(window);
-      return nullptr;
-    case UM_MEMORY_DONE:
-      on_memory_done(window);
-      return nullptr;
-    case UM_OPERATOR_DONE:
-      on_operator_done(window);
-      return nullptr;
-    case UM_PROGRAM_DONE:
-      on_program_done(window);
-      return nullptr;
-    case UM_CHECK_DONE:
-      on_check_done(window);
-      return nullptr;
-    default:
-      return WinDefWindowProc(window, message, mp1, mp2);
+    case WM_DESTROY: on_destroy(window); return nullptr;
+    case WM_COMMAND: on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2)); return nullptr;
+    case WM_TIMER: on_halt_timer(window, SHORT1FROMMP(mp1)); return nullptr;
+    case WM_CLOSE: on_close(window); return nullptr;
+    case WM_CONTROL: on_control(window, SHORT1FROMMP(mp1)); return nullptr;
+    case WM_INITDLG: on_initdlg(window); return nullptr;
+    case WM_ERASEBACKGROUND: return MRFROMLONG(TRUE);
+    case UM_EDIT_DONE: on_edit_done(window); return nullptr;
+    case UM_MEMORY_DONE: on_memory_done(window); return nullptr;
+    case UM_OPERATOR_DONE: on_operator_done(window); return nullptr;
+    case UM_PROGRAM_DONE: on_program_done(window); return nullptr;
+    case UM_CHECK_DONE: on_check_done(window); return nullptr;
+    default: return WinDefWindowProc(window, message, mp1, mp2);
   }
 }
 

@@ -37,7 +37,7 @@ struct Job {
 struct Checker {
   std::mutex lock;
   std::condition_variable changed;
-  bool busy = false;       // the slot holds a job not yet given back
+  bool busy = false;                  // the slot holds a job not yet given back
   std::atomic<bool> finished{false};  // its answer is there (written under the lock)
   // The checker looks for a job without sleeping for a moment after each
   // one: a macro's SETs come one after another, and waking a sleeping
@@ -185,7 +185,8 @@ bool check_number(std::string_view text, std::string_view option) {
   job.text = text;
   job.option = option;
   const bool limited = !on_runner_thread();
-  return wait_for_job<bool>(std::move(job), limited, [] { return false; }, [](const Checker& c) { return c.answer; });
+  return wait_for_job<bool>(
+      std::move(job), limited, [] { return false; }, [](const Checker& c) { return c.answer; });
 }
 
 bool begin_check(std::string_view text, std::string_view option, ULONG completion) {

@@ -111,7 +111,8 @@ bool starts_with_keyword(std::string_view text, std::string_view word) {
 Outcome run_command(std::string_view command) {
   const std::string_view text = skip_blanks(command);
   for (const Keyword& keyword : keywords)
-    if (starts_with_keyword(text, keyword.word)) return keyword.handler(skip_blanks(skip(text, keyword.skip)));
+    if (starts_with_keyword(text, keyword.word))
+      return keyword.handler(skip_blanks(skip(text, keyword.skip)));
   return unknown;
 }
 

@@ -75,6 +75,7 @@ void no_action(HWND, const KeySpec&) {}
 using KeyHandler = void (*)(HWND, const KeySpec&);
 
 // Indexed by KeyClass.
+// clang-format off
 constexpr KeyHandler key_handlers[] = {
     no_action,     // none
     type_key,      // digit
@@ -88,6 +89,7 @@ constexpr KeyHandler key_handlers[] = {
     no_action,     // halt: only a run in progress is halted (halt.h)
     backspace,     // backspace
 };
+// clang-format on
 static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::backspace) + 1);
 
 void queue_memory_run() {
@@ -102,7 +104,8 @@ void queue_memory_run() {
 // Two digits pick the register; C gives up; anything else is refused.
 void select_register(const KeySpec* key) {
   if (key != nullptr && key->kind == KeyClass::digit) {
-    state.register_number[2 - state.register_digits_expected] = static_cast<char>('0' + (key->id - key_digit_0));
+    state.register_number[2 - state.register_digits_expected] =
+        static_cast<char>('0' + (key->id - key_digit_0));
     if (--state.register_digits_expected == 0) queue_memory_run();
     return;
   }

@@ -113,7 +113,8 @@ MRESULT BUTTON(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
 void edit_done() {
   state.edit_open = false;
   show_busy_pointer();
-  if (KeypadRecord* k = keypad_record()) k->reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
+  if (KeypadRecord* k = keypad_record())
+    k->reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
   if (editor_failed) alarm();
 }
 

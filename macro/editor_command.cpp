@@ -15,9 +15,11 @@ namespace {
 constexpr std::string_view kBlanks = " \t\n";
 
 // Graphical editors that VISUAL or EDITOR may name; they need no terminal.
+// clang-format off
 constexpr std::array<std::string_view, 14> kGraphicalEditors = {
     "gedit", "gnome-text-editor", "kate", "kwrite", "mousepad", "pluma", "xed",
     "geany", "leafpad", "featherpad", "code", "codium", "subl", "gvim"};
+// clang-format on
 
 constexpr std::array<std::string_view, 3> kVariables = {"TOVALIN_EDITOR", "VISUAL", "EDITOR"};
 
@@ -154,7 +156,8 @@ Outcome edit(std::string_view file) {
   if (results.codeTerminate == 0 && results.codeResult == 0) return {true, {}};
   return {false, "the editor (" + editor.variable + ": " + command_of(editor) + ")" +
                      (results.codeTerminate == 1 ? " was killed by signal " : " ended with status ") +
-                     std::to_string(results.codeResult) + "; " + std::string(file) + " is read again as it is"};
+                     std::to_string(results.codeResult) + "; " + std::string(file) +
+                     " is read again as it is"};
 }
 
 }  // namespace macro::editor

@@ -36,8 +36,7 @@ struct Plan {
 
 // The argument vector that edits `file`. `lookup` reads the environment;
 // `have_terminal` tells whether the calculator was started from a terminal.
-Plan plan(const std::function<const char*(const char*)>& lookup, bool have_terminal,
-          std::string_view file);
+Plan plan(const std::function<const char*(const char*)>& lookup, bool have_terminal, std::string_view file);
 
 struct Outcome {
   bool ran = false;  // the editor started and ended by itself with status 0

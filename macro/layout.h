@@ -18,9 +18,9 @@
 namespace macro {
 
 enum class KeyClass : unsigned char {
-  none,       // no action, no alarm (tovalin6: P5 to P8, H)
-  digit,      // 0 to 9, ids 257 to 266 in every program
-  entry,      // '.', '+/-', Exp
+  none,   // no action, no alarm (tovalin6: P5 to P8, H)
+  digit,  // 0 to 9, ids 257 to 266 in every program
+  entry,  // '.', '+/-', Exp
   equals,
   operator_key,
   program,
@@ -57,10 +57,10 @@ constexpr KeySpec key(std::string_view name, resources::controls::Program progra
 // entry keys and "P". All of them come before the keys that differ.
 constexpr std::array<KeySpec, 16> common_keys_of(resources::controls::Program p) {
   using K = KeyClass;
-  return {key("0", p, K::digit),  key("1", p, K::digit),   key("2", p, K::digit),   key("3", p, K::digit),
-          key("4", p, K::digit),  key("5", p, K::digit),   key("6", p, K::digit),   key("7", p, K::digit),
-          key("8", p, K::digit),  key("9", p, K::digit),   key("=", p, K::equals),  key("C", p, K::clear),
-          key(".", p, K::entry),  key("+/-", p, K::entry), key("Exp", p, K::entry), key("P", p, K::precision)};
+  return {key("0", p, K::digit), key("1", p, K::digit),   key("2", p, K::digit),   key("3", p, K::digit),
+          key("4", p, K::digit), key("5", p, K::digit),   key("6", p, K::digit),   key("7", p, K::digit),
+          key("8", p, K::digit), key("9", p, K::digit),   key("=", p, K::equals),  key("C", p, K::clear),
+          key(".", p, K::entry), key("+/-", p, K::entry), key("Exp", p, K::entry), key("P", p, K::precision)};
 }
 inline constexpr std::array<KeySpec, 16> common_keys = common_keys_of(resources::controls::tovalin4);
 static_assert(std::ranges::equal(common_keys, common_keys_of(resources::controls::tovalin6),

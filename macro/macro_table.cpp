@@ -54,8 +54,8 @@ std::optional<std::string> read_source(int index, MacroImage& image) {
   if (DosQueryFileInfo(file, FIL_STANDARD, &info, sizeof info) != NO_ERROR) {
     refused = cannot_read;
   } else if (info.cbFile > max_source_size) {
-    refused = "is too large (" + std::to_string(info.cbFile) + " bytes; at most " + std::to_string(max_source_size) +
-              ")";
+    refused = "is too large (" + std::to_string(info.cbFile) + " bytes; at most " +
+              std::to_string(max_source_size) + ")";
   } else {
     // Never a null pointer, even for an empty file: the interpreter would
     // then read the file by name instead of taking the image.
@@ -77,8 +77,7 @@ std::optional<std::string> read_source(int index, MacroImage& image) {
 std::optional<std::string> not_text(std::string_view source) {
   if (source.empty()) return "is empty";
   const std::size_t nul = source.find('\0');
-  if (nul != std::string_view::npos)
-    return "is not text (a NUL byte at offset " + std::to_string(nul) + ")";
+  if (nul != std::string_view::npos) return "is not text (a NUL byte at offset " + std::to_string(nul) + ")";
   for (std::size_t at = 0; at < source.size(); ++at) {
     const auto c = static_cast<unsigned char>(source[at]);
     const bool control = c < 0x20 && std::strchr("\t\n\v\f\r", c) == nullptr;

@@ -29,7 +29,7 @@ enum class ImageState : unsigned char {
 };
 
 struct MacroImage {
-  os2::RXSTRING instore[2];  // source text, tokenized image: the interpreter's in-storage pair
+  os2::RXSTRING instore[2];        // source text, tokenized image: the interpreter's in-storage pair
   std::unique_ptr<char[]> source;  // owns instore[0]
   ImageState state;
 };

@@ -175,7 +175,8 @@ SavedState trusted_state(const FileText& read, std::string& damage) {
   SavedState& saved = parsed.saved;
   if (!check_number(saved.precision, "Whole")) {
     if (damage.empty()) damage = "the precision " + saved.precision + " is refused by the number check";
-    saved.precision.assign(1, '9');  // not = "9": GCC 12 at -O3 warns of a memcpy overlap that is none (-Wrestrict)
+    saved.precision.assign(
+        1, '9');  // not = "9": GCC 12 at -O3 warns of a memcpy overlap that is none (-Wrestrict)
   }
   for (std::size_t i = 0; i < saved.registers.size(); ++i) {
     if (!saved.registers[i] || check_number(*saved.registers[i], "Number")) continue;
@@ -197,10 +198,10 @@ void keep_damaged(const std::string& program, const std::filesystem::path& file,
   const std::filesystem::path aside = file.string() + ".bad";
   const bool kept = ::rename(file.c_str(), aside.c_str()) == 0;
   const int why = errno;
-  say(program,
-      "the state file " + file.string() + " is damaged (" + damage + "); started with what could be trusted" +
-          (kept ? ", the damaged file is kept as " + aside.string()
-                : "; it could not be kept as " + aside.string() + " (" + std::strerror(why) + ")"));
+  say(program, "the state file " + file.string() + " is damaged (" + damage +
+                   "); started with what could be trusted" +
+                   (kept ? ", the damaged file is kept as " + aside.string()
+                         : "; it could not be kept as " + aside.string() + " (" + std::strerror(why) + ")"));
 }
 
 // A write cut short by a kill leaves its temporary file behind. One older

@@ -30,7 +30,8 @@ Last& last() { return dos::immortal<Last>(); }
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -70,7 +71,8 @@ LONG error_exit(LONG function, LONG subfunction, PEXIT parameters) {
   const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
   // The traceback of a run the stack guard halted: a line per level.
   if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
-  const std::string_view text = s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
+  const std::string_view text =
+      s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
   note_trace_line(text);
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   return RXEXIT_HANDLED;

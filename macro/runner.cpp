@@ -62,9 +62,9 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   if (!macro_ready(macro)) return -1;
   RXSTRING argv[2] = {arguments[0], arguments[1]};
   SHORT return_code = 0;
-  const auto rc = static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro],
-                                              macro_images[macro].instore, environment, RXFUNCTION, exits,
-                                              &return_code, result));
+  const auto rc =
+      static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro], macro_images[macro].instore,
+                                  environment, RXFUNCTION, exits, &return_code, result));
   if (!rexx::stack_guard::tripped()) return rc;
   // Failed even when the macro trapped the halt and returned a value.
   tell(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
@@ -82,10 +82,13 @@ void end_exhausted(const char* macro) {
 // when the interpreter said nothing itself (its errors it prints, a halt the
 // user asked for, a macro that could not be loaded was said at its load).
 void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, const char* buffer) {
-  RunFailure failure = judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
-  if (rexx::stack_guard::tripped()) failure = RunFailure{macro_names[run.macro], "it recursed too deeply and was halted"};
+  RunFailure failure =
+      judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
+  if (rexx::stack_guard::tripped())
+    failure = RunFailure{macro_names[run.macro], "it recursed too deeply and was halted"};
   if (rc > 0)
-    tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) + ")");
+    tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) +
+         ")");
   else if (rc == 0 && failure.failed())
     tell(failure.text());
   set_last_failure(std::move(failure));

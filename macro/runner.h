@@ -23,7 +23,7 @@ struct RunRequest {
   int macro;
   os2::RXSTRING* target;  // receives the result; nullptr: the result is not wanted
   os2::ULONG completion;
-  os2::HWND frame;        // where the completion goes
+  os2::HWND frame;  // where the completion goes
 };
 
 // Main thread. Fills the request and wakes the runner; refuses (returns

@@ -37,7 +37,7 @@ struct State {
   // An operator took the shown number into the accumulator: it stays shown,
   // but the next operand is empty until a number is typed or loaded.
   bool entry_taken;
-  int entry_count;      // characters typed since the entry was loaded or taken
+  int entry_count;     // characters typed since the entry was loaded or taken
   bool decimal_point;  // '.' typed into the current number
   bool exponent;       // 'E' typed into the current number
   char precision[precision_size];

@@ -32,6 +32,7 @@ void choose_tovalin4() { use_variant(tovalin4_variant); }
 
 const Variant tovalin4_variant{"tovalin4", &tovalin4_layout, nullptr, {}, nullptr};
 
-const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr, nullptr};
+const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr,
+                                      nullptr};
 
 }  // namespace macro

@@ -14,8 +14,9 @@
 namespace programs {
 
 inline const std::array<const shell::Program*, 4>& all() {
-  static const std::array<const shell::Program*, 4> table{&integer::tovalin_program, &integer::tovalin2_program,
-                                                          &macro::tovalin4_program, &console::tovalin6_program};
+  static const std::array<const shell::Program*, 4> table{
+      &integer::tovalin_program, &integer::tovalin2_program, &macro::tovalin4_program,
+      &console::tovalin6_program};
   return table;
 }
 

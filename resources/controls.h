@@ -29,11 +29,11 @@ constexpr Place key_at(os2::SHORT x, os2::SHORT y) { return {x, y, 20, 14}; }
 inline constexpr Place nowhere{0, 0, 0, 0};
 
 struct Control {
-  std::string_view name;        // the label; "display" for the display field
+  std::string_view name;  // the label; "display" for the display field
   Kind kind;
   Colours colours;
-  os2::USHORT ids[4];           // by Program; 0: that program has no such control
-  Place places[3];              // by layout
+  os2::USHORT ids[4];  // by Program; 0: that program has no such control
+  Place places[3];     // by layout
 };
 
 // clang-format off

@@ -23,9 +23,7 @@ constexpr std::uint32_t operator_key = 0xFFE07A2E;
 struct Box {
   int left, top, right, bottom;  // inclusive, rows counted from the top
   constexpr bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-  constexpr bool corner(int x, int y) const {
-    return (x == left || x == right) && (y == top || y == bottom);
-  }
+  constexpr bool corner(int x, int y) const { return (x == left || x == right) && (y == top || y == bottom); }
 };
 
 constexpr Box outline{3, 1, 28, 30};

@@ -189,7 +189,9 @@ constexpr auto tooltips() {
   std::size_t at = 0;
   for (const Row& row : rows) {
     const USHORT id = id_in(row.control, program);
-    if (id != 0) table[at++] = ControlTooltip{id, macro_program(program) ? row.macro_text : row.pocket_text, row.shortcut};
+    if (id != 0)
+      table[at++] =
+          ControlTooltip{id, macro_program(program) ? row.macro_text : row.pocket_text, row.shortcut};
   }
   return table;
 }

@@ -33,17 +33,17 @@ constexpr auto join(const std::array<Order, N>&... parts) {
 }
 
 // Creation orders: the order of the items in each template.
-constexpr std::array<Order, 17> pocket_order{"display", "9", "6", "3", "8", "5", "2", "7", "4",
-                                             "1", "0", "/", "x", "-", "+", "Enter", "C"};
+constexpr std::array<Order, 17> pocket_order{"display", "9", "6", "3", "8", "5", "2",     "7", "4",
+                                             "1",       "0", "/", "x", "-", "+", "Enter", "C"};
 constexpr std::array<Order, 21> macro_keys{"**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%",
-                                           "7", "4", "1", "0", "/", "x", "-", "+", "=", "C"};
+                                           "7",  "4", "1", "0", "/",   "x",  "-", "+", "=", "C"};
 constexpr std::array<Order, 4> first_programs{"P1", "P2", "P3", "P4"};
 constexpr std::array<Order, 7> memory_and_entry{"M+", "M-", "MR", "MS", "MC", "P", "Exp"};
 
 constexpr auto tovalin_order = pocket_order;
 constexpr auto tovalin2_order = join(pocket_order, std::array<Order, 2>{"P1", "P2"});
-constexpr auto tovalin4_order = join(std::array<Order, 2>{"Scientific", "display"}, macro_keys,
-                                     first_programs, memory_and_entry);
+constexpr auto tovalin4_order =
+    join(std::array<Order, 2>{"Scientific", "display"}, macro_keys, first_programs, memory_and_entry);
 constexpr auto tovalin6_order =
     join(std::array<Order, 3>{"Scientific", "Trace Off", "display"}, macro_keys,
          std::array<Order, 5>{"H", "P5", "P6", "P7", "P8"}, first_programs, memory_and_entry);
@@ -115,7 +115,8 @@ constexpr std::string_view frame_text{"\xFF\0\0", 3};
 constexpr ULONG frame_flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST;
 
 constexpr DialogTemplate keypad(Size size, std::span<const DialogItem> client_item) {
-  return {keypad_dialog, 437,
+  return {keypad_dialog,
+          437,
           {WC_FRAME, frame_text, WS_VISIBLE, frame_flags, 0, 100, 40, size.cx, size.cy, {}, client_item}};
 }
 
@@ -132,10 +133,12 @@ constexpr DialogItem tovalin6_client[] = {client({140, 172}, tovalin6_keys)};
 constexpr DialogTemplate tovalin_dialogs[] = {keypad({108, 122}, tovalin_client)};
 constexpr DialogTemplate tovalin2_dialogs[] = {keypad({108, 122}, tovalin2_client)};
 constexpr DialogTemplate tovalin4_dialogs[] = {keypad({132, 140}, tovalin4_client)};
+// clang-format off
 constexpr DialogTemplate tovalin6_dialogs[] = {
     keypad({132, 172}, tovalin6_client),
     {spare_dialog, 437, {WC_ENTRYFIELD, "", WS_TABSTOP | ES_AUTOSCROLL | ES_MARGIN, 0, 278, 0, 0, 0, 0, {}, {}}},
 };
+// clang-format on
 
 static_assert(tovalin_keys.size() == 17 && tovalin2_keys.size() == 19);
 static_assert(tovalin4_keys.size() == 34 && tovalin6_keys.size() == 40);
@@ -145,7 +148,8 @@ template <controls::Program program>
 struct Keyboard {
   static constexpr auto keys = keyboard::accelerators<program>();
   static constexpr auto paste = keyboard::paste_keys<program>();
-  static constexpr AccelTableResource tables[] = {{keyboard::keys_table, keys}, {keyboard::paste_table, paste}};
+  static constexpr AccelTableResource tables[] = {{keyboard::keys_table, keys},
+                                                  {keyboard::paste_table, paste}};
   static constexpr auto tooltips = keyboard::tooltips<program>();
 };
 

@@ -145,11 +145,13 @@ void catch_crashes() {
   action.sa_handler = on_crash;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_NODEFER;
-  for (std::size_t i = 0; i < std::size(crash_signals); ++i) sigaction(crash_signals[i], &action, &previous_actions[i]);
+  for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+    sigaction(crash_signals[i], &action, &previous_actions[i]);
 }
 
 void release_crashes() {
-  for (std::size_t i = 0; i < std::size(crash_signals); ++i) sigaction(crash_signals[i], &previous_actions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(crash_signals); ++i)
+    sigaction(crash_signals[i], &previous_actions[i], nullptr);
   crash_read_fd = crash_original_fd = crash_log_fd = -1;
 }
 

@@ -12,12 +12,12 @@
 namespace shell {
 
 struct Program {
-  std::string_view name;                   // "tovalin", "tovalin2", ...
-  const os2::ResourceModule* resources;    // dialog 256 and pointer 256
-  os2::PFNWP calculator;                   // registered as class "Tovalin"
-  void (*before_initialize)() = nullptr;   // tovalin6: before WinInitialize
-  void (*after_queue)() = nullptr;         // tovalin6: after WinCreateMsgQueue
-  void (*after_loop)() = nullptr;          // tovalin6: before WinDestroyWindow
+  std::string_view name;                  // "tovalin", "tovalin2", ...
+  const os2::ResourceModule* resources;   // dialog 256 and pointer 256
+  os2::PFNWP calculator;                  // registered as class "Tovalin"
+  void (*before_initialize)() = nullptr;  // tovalin6: before WinInitialize
+  void (*after_queue)() = nullptr;        // tovalin6: after WinCreateMsgQueue
+  void (*after_loop)() = nullptr;         // tovalin6: before WinDestroyWindow
   // tovalin6: every line of standard error also goes there (the console);
   // called on the log's thread (log.h).
   void (*stderr_line)(std::string_view line) = nullptr;

@@ -101,8 +101,12 @@ inline constexpr ULONG OPEN_FLAGS_FAIL_ON_ERROR = 0x2000;
 inline constexpr ULONG OPEN_FLAGS_WRITE_THROUGH = 0x4000;
 inline constexpr ULONG FIL_STANDARD = 1;
 
-struct FDATE { USHORT packed; };
-struct FTIME { USHORT packed; };
+struct FDATE {
+  USHORT packed;
+};
+struct FTIME {
+  USHORT packed;
+};
 struct FILESTATUS3 {
   FDATE fdateCreation;
   FTIME ftimeCreation;
@@ -110,13 +114,13 @@ struct FILESTATUS3 {
   FTIME ftimeLastAccess;
   FDATE fdateLastWrite;
   FTIME ftimeLastWrite;
-  ULONG cbFile;        // end of data (our ULONG makes the record wider than 24 bytes)
+  ULONG cbFile;  // end of data (our ULONG makes the record wider than 24 bytes)
   ULONG cbFileAlloc;
   ULONG attrFile;
 };
 
-APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attributes,
-               ULONG open_flags, ULONG open_mode, PVOID eas);
+APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG attributes, ULONG open_flags,
+               ULONG open_mode, PVOID eas);
 // `info_size` may be the system's 24 bytes: the part of the record that fits
 // is filled, and it holds cbFile; less than that is ERROR_BUFFER_OVERFLOW.
 APIRET DosQueryFileInfo(HFILE file, ULONG level, PVOID info, ULONG info_size);
@@ -135,8 +139,8 @@ struct RESULTCODES {
   ULONG codeTerminate;  // 0: ended normally; 1: killed by a signal; 2: could not start
   ULONG codeResult;     // exit status, or the signal number, or the errno of the start
 };
-APIRET DosExecPgm(PCHAR failure_name, LONG failure_size, ULONG flags, PCSZ arguments,
-                  PCSZ environment, RESULTCODES* results, PCSZ program);
+APIRET DosExecPgm(PCHAR failure_name, LONG failure_size, ULONG flags, PCSZ arguments, PCSZ environment,
+                  RESULTCODES* results, PCSZ program);
 
 // Process and thread information.
 struct PIB {

@@ -23,8 +23,8 @@ struct EventSem {
   std::mutex lock;
   std::condition_variable posted;
   os2::ULONG count = 0;
-  int sleepers = 0;               // every thread blocked in a wait
-  std::vector<Thread*> waiters;   // those of them that threads_quiet() watches
+  int sleepers = 0;              // every thread blocked in a wait
+  std::vector<Thread*> waiters;  // those of them that threads_quiet() watches
 };
 
 struct Table {

@@ -37,6 +37,7 @@ struct ErrnoMapping {
   int error;
   APIRET answer;
 };
+// clang-format off
 constexpr ErrnoMapping kErrnoMappings[] = {
     {ENOENT, ERROR_FILE_NOT_FOUND},   {ENOTDIR, ERROR_PATH_NOT_FOUND},
     {ELOOP, ERROR_PATH_NOT_FOUND},    {EACCES, ERROR_ACCESS_DENIED},
@@ -45,6 +46,7 @@ constexpr ErrnoMapping kErrnoMappings[] = {
     {ENFILE, ERROR_TOO_MANY_OPEN_FILES}, {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
     {ENAMETOOLONG, ERROR_FILENAME_EXCED_RANGE}, {EEXIST, ERROR_OPEN_FAILED},
 };
+// clang-format on
 
 APIRET from_errno(int error, APIRET otherwise) {
   for (const auto& m : kErrnoMappings)
@@ -73,8 +75,8 @@ void pack_time(std::time_t when, FDATE& date, FTIME& time) {
 
 namespace os2 {
 
-APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG /*attributes*/,
-               ULONG open_flags, ULONG open_mode, PVOID /*eas*/) {
+APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG /*attributes*/, ULONG open_flags,
+               ULONG open_mode, PVOID /*eas*/) {
   dos::park_if_suspended();
   if (name == nullptr || file == nullptr) return ERROR_INVALID_PARAMETER;
   const ULONG if_exists = open_flags & 0x0F;
@@ -102,7 +104,7 @@ APIRET DosOpen(PCSZ name, HFILE* file, ULONG* action, ULONG size, ULONG /*attrib
   }
   if (fd < 0) return from_errno(errno, ERROR_OPEN_FAILED);
 
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return ERROR_ACCESS_DENIED;
@@ -129,7 +131,7 @@ APIRET DosQueryFileInfo(HFILE file, ULONG level, PVOID info, ULONG info_size) {
   if (info == nullptr) return ERROR_INVALID_PARAMETER;
   if (info_size < offsetof(FILESTATUS3, cbFile) + sizeof(ULONG)) return ERROR_BUFFER_OVERFLOW;
   if (!is_open(file)) return ERROR_INVALID_HANDLE;
-  struct stat st{};
+  struct stat st {};
   if (fstat(static_cast<int>(file), &st) != 0) return ERROR_ACCESS_DENIED;
   FILESTATUS3 status{};
   pack_time(st.st_mtime, status.fdateCreation, status.ftimeCreation);

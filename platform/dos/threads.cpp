@@ -222,7 +222,8 @@ APIRET DosSuspendThread(TID tid) {
   auto& r = dos::detail::registry();
   std::unique_lock lock(r.lock);
   auto it = r.threads.find(tid);
-  if (it == r.threads.end() || it->second.get() == dos::detail::current_thread()) return ERROR_INVALID_THREADID;
+  if (it == r.threads.end() || it->second.get() == dos::detail::current_thread())
+    return ERROR_INVALID_THREADID;
   Thread* t = it->second.get();
   t->suspended = true;
   t->suspend_requested.store(true, std::memory_order_release);

@@ -16,8 +16,8 @@ struct Thread {
   os2::PFNTHREAD proc = nullptr;
   os2::ULONG param = 0;
   // Guarded by the registry lock.
-  bool waiting = false;    // in DosWaitEventSem on a semaphore not posted
-  bool blocking = false;   // inside a blocking service: a safe point to stop at
+  bool waiting = false;   // in DosWaitEventSem on a semaphore not posted
+  bool blocking = false;  // inside a blocking service: a safe point to stop at
   bool suspended = false;
   bool parked = false;
   std::atomic<bool> suspend_requested{false};  // read without the lock at entry points

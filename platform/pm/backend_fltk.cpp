@@ -132,9 +132,7 @@ void FltkBackend::close() {
   Fl::do_widget_deletion();
 }
 
-FontMetrics FltkBackend::font_metrics() {
-  return open_ ? fltk::measure_ui_font() : FontMetrics{7, 16};
-}
+FontMetrics FltkBackend::font_metrics() { return open_ ? fltk::measure_ui_font() : FontMetrics{7, 16}; }
 
 const Record* FltkBackend::find(os2::HWND hwnd) const {
   const auto it = records_.find(hwnd);
@@ -154,8 +152,8 @@ void FltkBackend::create(const WidgetInfo& info) {
 void FltkBackend::create_frame(const WidgetInfo& info) {
   const int top = fltk::desktop_height() - (info.y + info.cy);
   auto* frame = make_widget<fltk::Frame>(info, info.x, top, program_name_);
-  records_.emplace(info.hwnd, Record{std::make_unique<Fl_Widget_Tracker>(frame), frame,
-                                     WidgetKind::frame, info.hwnd, 0, info.cy});
+  records_.emplace(info.hwnd, Record{std::make_unique<Fl_Widget_Tracker>(frame), frame, WidgetKind::frame,
+                                     info.hwnd, 0, info.cy});
   order_.push_back(info.hwnd);
 }
 
@@ -311,7 +309,8 @@ void FltkBackend::append_line(os2::HWND hwnd, std::string_view line) {
 void FltkBackend::alarm() { fl_beep(FL_BEEP_ERROR); }
 
 void FltkBackend::set_tooltip(os2::HWND hwnd, std::string_view text) {
-  if (const Record* r = find(hwnd)) r->widget()->copy_tooltip(text.empty() ? nullptr : std::string(text).c_str());
+  if (const Record* r = find(hwnd))
+    r->widget()->copy_tooltip(text.empty() ? nullptr : std::string(text).c_str());
 }
 
 // The primary selection (0) and the clipboard (1), as desktop programs do.

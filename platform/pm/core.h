@@ -57,7 +57,7 @@ struct Window {
   os2::PFNWP proc = nullptr;  // the head of the procedure chain
   os2::USHORT id = 0;
   os2::HWND owner = 0;
-  os2::HWND parent = 0;  // HWND_DESKTOP for a top-level window
+  os2::HWND parent = 0;             // HWND_DESKTOP for a top-level window
   std::vector<os2::HWND> children;  // in creation order
   std::string text;
   os2::ULONG style = 0;

@@ -56,8 +56,7 @@ HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dlgproc, HMODULE module, ULONG id
     WinSubclassWindow(top, dlgproc);
     WinSendMsg(top, WM_INITDLG, nullptr, params);
   }
-  if (const HWND client = WinWindowFromID(top, FID_CLIENT))
-    WinSendMsg(client, WM_INITDLG, nullptr, params);
+  if (const HWND client = WinWindowFromID(top, FID_CLIENT)) WinSendMsg(client, WM_INITDLG, nullptr, params);
   const Window* w = find(top);
   if (w == nullptr) return 0;  // WM_INITDLG destroyed it
   if (w->style & WS_VISIBLE) {

@@ -42,8 +42,7 @@ bool add_item(const os2::DialogItem& item, int parent_index, std::vector<ItemPla
   return true;
 }
 
-bool add_tree(const os2::DialogItem& item, int parent_index, FontMetrics m,
-              std::vector<ItemPlan>& plan) {
+bool add_tree(const os2::DialogItem& item, int parent_index, FontMetrics m, std::vector<ItemPlan>& plan) {
   if (!add_item(item, parent_index, plan)) return false;
   const int self = static_cast<int>(plan.size()) - 1;
   PixelRect r = to_pixels(item, m);

@@ -20,7 +20,7 @@ struct DialogItem {
   PCSZ class_name;        // WC_BUTTON, ... or a registered class name
   std::string_view text;  // may hold any bytes, 0xFF-led frame texts included
   ULONG style;
-  ULONG control_data;     // the frame creation flags of a WC_FRAME item, else 0
+  ULONG control_data;  // the frame creation flags of a WC_FRAME item, else 0
   USHORT id;
   SHORT x, y, cx, cy;
   std::span<const PresParam> presparams;
@@ -59,7 +59,7 @@ struct ControlTooltip {
 struct ResourceModule {
   std::string_view program_name;  // window class hint, messages
   std::span<const DialogTemplate> dialogs;
-  const IconImage* icon;          // pointer resource 256
+  const IconImage* icon;  // pointer resource 256
   std::span<const AccelTableResource> accelerators{};
   // Applied by WinLoadDlg to the controls it builds, by id.
   std::span<const ControlTooltip> tooltips{};

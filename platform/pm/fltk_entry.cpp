@@ -102,8 +102,7 @@ int Entry::handle(int event) {
     case FL_DRAG:
     case FL_RELEASE:
     case FL_DND_DRAG:
-    case FL_DND_RELEASE:
-      return on_mouse(event);
+    case FL_DND_RELEASE: return on_mouse(event);
     default: return Fl_Input::handle(event);
   }
 }

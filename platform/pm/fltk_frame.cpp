@@ -50,7 +50,8 @@ int Frame::handle(int event) {
     case FL_MOVE:
     case FL_LEAVE: return keep_busy_pointer(Fl_Window::handle(event));
     case FL_PASTE:
-      pm::input_paste(hwnd_, std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
+      pm::input_paste(hwnd_,
+                      std::string_view(Fl::event_text(), static_cast<std::size_t>(Fl::event_length())));
       return 1;
     default: return Fl_Window::handle(event);
   }

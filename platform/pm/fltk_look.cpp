@@ -21,8 +21,7 @@ namespace pm::fltk {
 namespace {
 
 // Both cases and the digits, as a template's texts mix them.
-constexpr std::string_view sample =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::string_view sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 constexpr Fl_Fontsize font_size_at_96_dpi = 14;
 double scale = 1.0;  // main thread only, like all drawing
@@ -63,7 +62,8 @@ Fl_Offscreen back_buffer_of(Fl_Window& window) {
   auto& buffers = back_buffers();
   std::erase_if(buffers, [](const BackBuffer& b) { return b.window->deleted(); });
   const Window xid = fl_xid(&window);
-  auto it = std::find_if(buffers.begin(), buffers.end(), [&](const BackBuffer& b) { return b.window->widget() == &window; });
+  auto it = std::find_if(buffers.begin(), buffers.end(),
+                         [&](const BackBuffer& b) { return b.window->widget() == &window; });
   if (it != buffers.end() && it->xid == xid && it->w == window.w() && it->h == window.h()) return it->image;
   if (it != buffers.end()) buffers.erase(it);
   BackBuffer b;

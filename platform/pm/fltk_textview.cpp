@@ -51,7 +51,8 @@ void TextView::schedule() {
   if (scheduled_) return;
   scheduled_ = true;
   const auto since = std::chrono::steady_clock::now() - last_commit_;
-  const auto delay = since >= commit_interval ? std::chrono::steady_clock::duration::zero() : commit_interval - since;
+  const auto delay =
+      since >= commit_interval ? std::chrono::steady_clock::duration::zero() : commit_interval - since;
   Fl::add_timeout(std::chrono::duration<double>(delay).count(), commit_now, this);
 }
 

@@ -35,14 +35,15 @@ class TextView final : private TextBufferHolder, public Fl_Text_Display, public 
 
   void drop_lines(std::size_t count);
   void append_line(std::string_view line);
+
  private:
   static void commit_now(void* view);
   void schedule();
   void commit();
 
-  std::size_t shown_lines_ = 0;    // in the buffer
-  std::size_t dropping_ = 0;       // of those, to go at the next commit
-  std::string pending_;            // lines to come, each ended by '\n'
+  std::size_t shown_lines_ = 0;  // in the buffer
+  std::size_t dropping_ = 0;     // of those, to go at the next commit
+  std::string pending_;          // lines to come, each ended by '\n'
   std::size_t pending_lines_ = 0;
   bool scheduled_ = false;
   std::chrono::steady_clock::time_point last_commit_{};

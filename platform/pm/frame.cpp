@@ -46,8 +46,7 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_SETICON: return frame_wm_seticon(hwnd, mp1);
     case WM_ACTIVATE: return frame_wm_activate(hwnd, mp1);
     case WM_TIMER: return frame_wm_timer(hwnd, mp1, mp2);
-    default:
-      return msg >= WM_USER ? to_client(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return msg >= WM_USER ? to_client(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 

@@ -14,9 +14,7 @@ namespace {
 
 const Window* window(os2::HWND hwnd) { return on_main_thread() ? find(hwnd) : nullptr; }
 
-HeadlessBackend* headless() {
-  return dynamic_cast<HeadlessBackend*>(core().backend.get());
-}
+HeadlessBackend* headless() { return dynamic_cast<HeadlessBackend*>(core().backend.get()); }
 
 }  // namespace
 

@@ -63,8 +63,6 @@ void HeadlessBackend::wake() {
 
 namespace pm {
 
-std::unique_ptr<Backend> make_headless_backend() {
-  return std::make_unique<detail::HeadlessBackend>();
-}
+std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<detail::HeadlessBackend>(); }
 
 }  // namespace pm

@@ -1,7 +1,8 @@
 // The headless backend: the window core without a display, for the tests and
 // the key driver. It draws nothing, measures text with a fixed font, counts
 // the alarms, keeps what the user typed into entry fields and holds a
-// clipboard of its own (headless.h lets a test type and fill the clipboard). Only platform/pm includes this header.
+// clipboard of its own (headless.h lets a test type and fill the clipboard). Only platform/pm includes this
+// header.
 #pragma once
 
 #include <condition_variable>

@@ -14,10 +14,8 @@ bool is_button_message(os2::ULONG msg) {
     case os2::WM_BUTTON1DOWN:
     case os2::WM_BUTTON1UP:
     case os2::WM_BUTTON2DOWN:
-    case os2::WM_BUTTON2UP:
-      return true;
-    default:
-      return false;
+    case os2::WM_BUTTON2UP: return true;
+    default: return false;
   }
 }
 

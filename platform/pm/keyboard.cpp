@@ -133,8 +133,12 @@ void input_paste(os2::HWND frame, std::string_view text) {
     const Window* f = find(frame);
     if (f == nullptr || f->paste_keys == 0) return;
     if (continuation_byte(c)) continue;
-    os2::QMSG key{frame, os2::WM_CHAR, os2::MPFROM2SHORT(os2::KC_CHAR, 1),
-                  os2::MPFROM2SHORT(static_cast<unsigned char>(c), 0), 0, os2::POINTL{0, 0}};
+    os2::QMSG key{frame,
+                  os2::WM_CHAR,
+                  os2::MPFROM2SHORT(os2::KC_CHAR, 1),
+                  os2::MPFROM2SHORT(static_cast<unsigned char>(c), 0),
+                  0,
+                  os2::POINTL{0, 0}};
     if (!os2::WinTranslateAccel(0, frame, f->paste_keys, &key)) {
       os2::WinAlarm(os2::HWND_DESKTOP, os2::WA_ERROR);
       continue;

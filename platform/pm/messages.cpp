@@ -20,8 +20,8 @@ constexpr std::chrono::milliseconds time_between_polls{5};
 
 os2::ULONG now_ms() {
   using namespace std::chrono;
-  return static_cast<os2::ULONG>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() & 0xFFFFFFFF);
+  return static_cast<os2::ULONG>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() &
+                                 0xFFFFFFFF);
 }
 
 bool matches(const os2::QMSG& m, os2::HWND filter, os2::ULONG first, os2::ULONG last) {
@@ -54,7 +54,8 @@ struct PollPace {
     since = std::chrono::steady_clock::now();
   }
   bool due() {
-    return ++served >= messages_between_polls || std::chrono::steady_clock::now() - since >= time_between_polls;
+    return ++served >= messages_between_polls ||
+           std::chrono::steady_clock::now() - since >= time_between_polls;
   }
 };
 PollPace pace;  // main thread only
@@ -186,8 +187,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
     case WM_CLOSE:
       if (!WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr)) WinPostMsg(0, WM_QUIT, nullptr, nullptr);
       return nullptr;
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

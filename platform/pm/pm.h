@@ -191,9 +191,8 @@ BOOL WinRegisterClass(HAB hab, PCSZ name, PFNWP proc, ULONG style, ULONG window_
 // null (a dialog template carries them). `behind` is ignored: windows stack in
 // creation order.
 inline constexpr HWND HWND_TOP = 3;
-HWND WinCreateWindow(HWND parent, PCSZ class_name, PCSZ text, ULONG style, LONG x, LONG y,
-                     LONG cx, LONG cy, HWND owner, HWND behind, ULONG id, PVOID ctldata,
-                     PVOID presparams);
+HWND WinCreateWindow(HWND parent, PCSZ class_name, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
+                     HWND owner, HWND behind, ULONG id, PVOID ctldata, PVOID presparams);
 HWND WinLoadDlg(HWND parent, HWND owner, PFNWP dlgproc, HMODULE module, ULONG id, PVOID params);
 HPOINTER WinLoadPointer(HWND desktop, HMODULE module, ULONG id);
 BOOL WinDestroyWindow(HWND hwnd);

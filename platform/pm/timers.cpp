@@ -31,7 +31,8 @@ bool due_timer(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
   const Clock::time_point now = timer_now();
   for (Timer& t : core().timers) {
     if (t.due > now || (filter != 0 && t.hwnd != filter)) continue;
-    if (out != nullptr) *out = QMSG{t.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(t.id)), nullptr, 0, POINTL{0, 0}};
+    if (out != nullptr)
+      *out = QMSG{t.hwnd, WM_TIMER, MPFROMSHORT(static_cast<USHORT>(t.id)), nullptr, 0, POINTL{0, 0}};
     if (remove) t.due = now + t.interval;
     return true;
   }
@@ -75,7 +76,8 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG id, ULONG timeout_ms) {
   if (!on_main_thread() || find(hwnd) == nullptr) return 0;
   const std::chrono::milliseconds interval(timeout_ms);
   auto& timers = core().timers;
-  auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  auto it = std::find_if(timers.begin(), timers.end(),
+                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == timers.end()) it = timers.insert(timers.end(), Timer{hwnd, id, interval, {}});
   it->interval = interval;
   it->due = timer_now() + interval;
@@ -85,7 +87,8 @@ ULONG WinStartTimer(HAB, HWND hwnd, ULONG id, ULONG timeout_ms) {
 BOOL WinStopTimer(HAB, HWND hwnd, ULONG id) {
   dos::park_if_suspended();
   if (!on_main_thread()) return FALSE;
-  return std::erase_if(core().timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) ? TRUE : FALSE;
+  return std::erase_if(core().timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) ? TRUE
+                                                                                                    : FALSE;
 }
 
 }  // namespace os2

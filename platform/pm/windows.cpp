@@ -121,9 +121,8 @@ namespace os2 {
 
 using namespace pm::detail;
 
-HWND WinCreateWindow(HWND parent, PCSZ class_name, PCSZ text, ULONG style, LONG x, LONG y,
-                     LONG cx, LONG cy, HWND owner, HWND, ULONG id, PVOID ctldata,
-                     PVOID presparams) {
+HWND WinCreateWindow(HWND parent, PCSZ class_name, PCSZ text, ULONG style, LONG x, LONG y, LONG cx, LONG cy,
+                     HWND owner, HWND, ULONG id, PVOID ctldata, PVOID presparams) {
   dos::park_if_suspended();
   if (!on_main_thread() || class_name == nullptr || presparams != nullptr) return 0;
   CreateParams p;

@@ -26,7 +26,7 @@ constexpr long kShvBadn = os2::RXSHV_BADN, kShvNoavl = os2::RXSHV_NOAVL;
 
 namespace {
 
-#define SAME_FIELD(ours, theirs, field)                                                    \
+#define SAME_FIELD(ours, theirs, field)                                                     \
   static_assert(offsetof(os2::ours, field) == offsetof(::theirs, field), #ours "." #field); \
   static_assert(sizeof(os2::ours::field) == sizeof(::theirs::field), #ours "." #field)
 
@@ -52,6 +52,7 @@ struct Constant {
   long ours;
   long theirs;
 };
+// clang-format off
 constexpr Constant kConstants[] = {
     {ours::kCommand, RXCOMMAND}, {ours::kSubroutine, RXSUBROUTINE}, {ours::kFunction, RXFUNCTION},
     {ours::kFnc, RXFNC}, {ours::kCmd, RXCMD}, {ours::kSio, RXSIO}, {ours::kIni, RXINI}, {ours::kTer, RXTER},
@@ -63,6 +64,7 @@ constexpr Constant kConstants[] = {
     {ours::kShvSyfet, RXSHV_SYFET}, {ours::kShvOk, RXSHV_OK}, {ours::kShvNewv, RXSHV_NEWV},
     {ours::kShvBadn, RXSHV_BADN}, {ours::kShvNoavl, RXSHV_NOAVL},
 };
+// clang-format on
 constexpr bool all_same() {
   for (const auto& c : kConstants)
     if (c.ours != c.theirs) return false;
@@ -79,17 +81,20 @@ T* theirs(void* ours) {
 
 namespace rexx::regina {
 
-os2::ULONG start(os2::LONG argc, os2::PRXSTRING argv, os2::PCSZ name, os2::PRXSTRING instore, os2::PCSZ environment,
-                 os2::LONG call_type, os2::PRXSYSEXIT exits, os2::SHORT* return_code, os2::PRXSTRING result) {
-  return ::RexxStart(argc, theirs<::RXSTRING>(argv), name, theirs<::RXSTRING>(instore), environment, call_type,
-                     theirs<::RXSYSEXIT>(exits), return_code, theirs<::RXSTRING>(result));
+os2::ULONG start(os2::LONG argc, os2::PRXSTRING argv, os2::PCSZ name, os2::PRXSTRING instore,
+                 os2::PCSZ environment, os2::LONG call_type, os2::PRXSYSEXIT exits, os2::SHORT* return_code,
+                 os2::PRXSTRING result) {
+  return ::RexxStart(argc, theirs<::RXSTRING>(argv), name, theirs<::RXSTRING>(instore), environment,
+                     call_type, theirs<::RXSYSEXIT>(exits), return_code, theirs<::RXSTRING>(result));
 }
 
 os2::ULONG register_subcom(os2::PCSZ name, os2::RexxSubcomHandler* handler, os2::UCHAR* user_area) {
   return ::RexxRegisterSubcomExe(name, reinterpret_cast<::RexxSubcomHandler*>(handler), user_area);
 }
 
-os2::ULONG deregister_subcom(os2::PCSZ name, os2::PCSZ module) { return ::RexxDeregisterSubcom(name, module); }
+os2::ULONG deregister_subcom(os2::PCSZ name, os2::PCSZ module) {
+  return ::RexxDeregisterSubcom(name, module);
+}
 
 os2::ULONG register_function(os2::PCSZ name, os2::RexxFunctionHandler* handler) {
   return ::RexxRegisterFunctionExe(name, reinterpret_cast<::RexxFunctionHandler*>(handler));

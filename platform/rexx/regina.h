@@ -9,8 +9,8 @@
 namespace rexx::regina {
 
 os2::APIRET start(os2::LONG argc, os2::PRXSTRING argv, os2::PCSZ name, os2::PRXSTRING instore,
-                  os2::PCSZ environment, os2::LONG call_type, os2::PRXSYSEXIT exits,
-                  os2::SHORT* return_code, os2::PRXSTRING result);
+                  os2::PCSZ environment, os2::LONG call_type, os2::PRXSYSEXIT exits, os2::SHORT* return_code,
+                  os2::PRXSTRING result);
 
 os2::APIRET register_subcom(os2::PCSZ name, os2::RexxSubcomHandler* handler, os2::UCHAR* user_area);
 os2::APIRET deregister_subcom(os2::PCSZ name, os2::PCSZ module);

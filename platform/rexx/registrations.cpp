@@ -53,9 +53,11 @@ os2::APIRET register_here(Kind kind, Entry& e) {
   os2::UCHAR* area = e.has_user_area ? e.user_area.data() : nullptr;
   switch (kind) {
     case Kind::subcom:
-      return regina::register_subcom(e.name.c_str(), reinterpret_cast<os2::RexxSubcomHandler*>(e.handler), area);
+      return regina::register_subcom(e.name.c_str(), reinterpret_cast<os2::RexxSubcomHandler*>(e.handler),
+                                     area);
     case Kind::function:
-      return regina::register_function(e.name.c_str(), reinterpret_cast<os2::RexxFunctionHandler*>(e.handler));
+      return regina::register_function(e.name.c_str(),
+                                       reinterpret_cast<os2::RexxFunctionHandler*>(e.handler));
     case Kind::exit:
       return regina::register_exit(e.name.c_str(), reinterpret_cast<os2::RexxExitHandler*>(e.handler), area);
   }

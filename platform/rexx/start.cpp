@@ -52,7 +52,7 @@ struct ProgramFile {
 };
 
 ProgramFile read_regular_file(PCSZ name) {
-  struct stat st{};
+  struct stat st {};
   if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return {};
   if (st.st_size > kMaxProgramSize) return {std::nullopt, true};
   std::ifstream in(name, std::ios::binary);
@@ -81,7 +81,8 @@ class RunOnThread {
 APIRET start_run(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore, PCSZ environment,
                  LONG call_type, PRXSYSEXIT exits, SHORT* return_code, PRXSTRING result) {
   auto interpreter = [&](PRXSTRING pair) {
-    return rexx::regina::start(argc, argv, program_name, pair, environment, call_type, exits, return_code, result);
+    return rexx::regina::start(argc, argv, program_name, pair, environment, call_type, exits, return_code,
+                               result);
   };
   if (refused_anyway(argc, call_type) || program_name == nullptr) return interpreter(instore);
 

@@ -98,7 +98,8 @@ MRESULT console_text(HWND client) {
   const std::optional<std::string> text = channel().take_text();
   if (!text) return nullptr;
   std::FILE* out = channel().streams().out;
-  const std::vector<std::string> lines = out != nullptr ? display_lines(*text) : last_display_lines(*text, history_lines);
+  const std::vector<std::string> lines =
+      out != nullptr ? display_lines(*text) : last_display_lines(*text, history_lines);
   for (const std::string& line : lines) {
     add_line(client, line);
     if (out != nullptr) std::fprintf(out, "console\t%s\n", line.c_str());
@@ -152,7 +153,8 @@ MRESULT INPUTLINE(HWND input, ULONG message, MPARAM mp1, MPARAM mp2) {
     input_enter(input);
     return MRFROMLONG(TRUE);
   }
-  return view.input_previous ? view.input_previous(input, message, mp1, mp2) : WinDefWindowProc(input, message, mp1, mp2);
+  return view.input_previous ? view.input_previous(input, message, mp1, mp2)
+                             : WinDefWindowProc(input, message, mp1, mp2);
 }
 
 }  // namespace
@@ -172,7 +174,10 @@ MRESULT CONSOLE(HWND client, ULONG message, MPARAM mp1, MPARAM mp2) {
 }
 
 HWND build_console_window(HWND parent, POINTL frame_place) {
-  POINTL dialog[] = {frame_place, frame_size, {margin, margin}, {frame_size.x - 2 * margin, input_height},
+  POINTL dialog[] = {frame_place,
+                     frame_size,
+                     {margin, margin},
+                     {frame_size.x - 2 * margin, input_height},
                      {margin, margin + input_height + margin},
                      {frame_size.x - 2 * margin, frame_size.y - input_height - 3 * margin}};
   if (!WinMapDlgPoints(HWND_DESKTOP, dialog, std::size(dialog), TRUE)) return 0;
@@ -182,11 +187,12 @@ HWND build_console_window(HWND parent, POINTL frame_place) {
                                      HWND_TOP, 0, &flags, nullptr);
   const HWND client = WinCreateWindow(frame, console_class, "", WS_VISIBLE, 0, 0, size.x, size.y, frame,
                                       HWND_TOP, FID_CLIENT, nullptr, nullptr);
-  const HWND output = WinCreateWindow(client, WC_TEXTVIEW, "", WS_VISIBLE, output_at.x, output_at.y,
-                                      output_size.x, output_size.y, client, HWND_TOP, output_id, nullptr, nullptr);
-  const HWND input = WinCreateWindow(client, WC_ENTRYFIELD, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOSCROLL | ES_MARGIN,
-                                     input_at.x, input_at.y, input_size.x, input_size.y, client, HWND_TOP,
-                                     input_id, nullptr, nullptr);
+  const HWND output =
+      WinCreateWindow(client, WC_TEXTVIEW, "", WS_VISIBLE, output_at.x, output_at.y, output_size.x,
+                      output_size.y, client, HWND_TOP, output_id, nullptr, nullptr);
+  const HWND input = WinCreateWindow(
+      client, WC_ENTRYFIELD, "", WS_VISIBLE | WS_TABSTOP | ES_AUTOSCROLL | ES_MARGIN, input_at.x, input_at.y,
+      input_size.x, input_size.y, client, HWND_TOP, input_id, nullptr, nullptr);
   if (frame == 0 || client == 0 || output == 0 || input == 0) {
     WinDestroyWindow(frame);
     return 0;

@@ -18,7 +18,7 @@ struct Console {
   ULONG handle = 0;
   HWND frame = 0;
 };
-Console console;     // main thread only
+Console console;  // main thread only
 ULONG last_handle = 0;
 POINTL console_place{0, 0};  // dialog units; the program says where
 

@@ -27,7 +27,8 @@ std::atomic<void (*)(std::string_view)> trace_listener{nullptr};
 
 void write(PEXIT parameters, bool trace) {
   const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
-  const std::string_view text = s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
+  const std::string_view text =
+      s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
   if (auto* listener = trace_listener.load(); trace && listener != nullptr) listener(text);
   channel().write(text);
 }
@@ -60,17 +61,10 @@ LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
       // The traceback of a run the stack guard halted: a line per level.
       if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
       [[fallthrough]];
-    case RXSIOSAY:
-      write(parameters, subfunction == RXSIOTRC);
-      return RXEXIT_HANDLED;
-    case RXSIOTRD:
-      read(parameters, false);
-      return RXEXIT_HANDLED;
-    case RXSIODTR:
-      read(parameters, true);
-      return RXEXIT_HANDLED;
-    default:
-      return RXEXIT_NOT_HANDLED;
+    case RXSIOSAY: write(parameters, subfunction == RXSIOTRC); return RXEXIT_HANDLED;
+    case RXSIOTRD: read(parameters, false); return RXEXIT_HANDLED;
+    case RXSIODTR: read(parameters, true); return RXEXIT_HANDLED;
+    default: return RXEXIT_NOT_HANDLED;
   }
 }
 

@@ -30,7 +30,8 @@ TEST(Console, PullTakesTheTypedLineWhileTheKeypadStaysLive) {
   calc.press("P2");
   ASSERT_TRUE(calc.waiting_for_input());
   EXPECT_EQ(pm::text(calc.console_frame()), "Tovalin console - run on thread " +
-                                                std::to_string(macro::runner_thread_id()) + " - waiting for input");
+                                                std::to_string(macro::runner_thread_id()) +
+                                                " - waiting for input");
   // The keypad still answers while the macro waits for its line.
   calc.press("Scientific");
   EXPECT_EQ(calc.label(274), "Engineering");
@@ -83,6 +84,7 @@ TEST_P(NoticesBracketEveryRun, AndNothingElse) {
   EXPECT_EQ(notices, expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, NoticesBracketEveryRun,
                          testing::Values(Bracketing{"2 + 3 =", 1},    // one operator run
                                          Bracketing{"P3", 1},         // a failing macro (1 / 0)
@@ -90,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, NoticesBracketEveryRun,
                                          Bracketing{"1 2 P", 0},      // the precision key's number check
                                          Bracketing{"M+ 0 1 MR 0 1", 2},
                                          Bracketing{"P5 P6 P7 P8 H", 0}));
+// clang-format on
 
 TEST(Console, ErrorsOfAFailingRunShowInTheConsole) {
   Folder folder;

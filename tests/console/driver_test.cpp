@@ -19,7 +19,8 @@ std::string drive(const std::vector<std::string>& keys, const std::string& input
   test_support::DriverOptions options;
   options.input = input;
   options.errors_in_output = true;
-  const test_support::DriverRun run = test_support::run_key_driver(std::filesystem::current_path(), "tovalin6", keys, options);
+  const test_support::DriverRun run =
+      test_support::run_key_driver(std::filesystem::current_path(), "tovalin6", keys, options);
   EXPECT_EQ(run.status, 0);
   return run.output;
 }

@@ -36,8 +36,8 @@ TEST(Keys, ARightClickOpensEachKeysOwnMacro) {
   setenv("TOVALIN_EDITOR", (here / "editor.sh").c_str(), 1);
   {
     Tovalin6 calc;
-    for (const char* key : {"x", "-", "+", "/", "%", "//", "**", "P1", "P2", "P3", "P4", "M+", "M-", "MS", "MR", "MC",
-                            "P5", "P6", "P7", "P8", "H"}) {
+    for (const char* key : {"x",  "-",  "+",  "/",  "%",  "//", "**", "P1", "P2", "P3", "P4",
+                            "M+", "M-", "MS", "MR", "MC", "P5", "P6", "P7", "P8", "H"}) {
       pm::click(calc.control(key), 2);
       calc.settle();
     }

@@ -39,6 +39,7 @@ TEST(DisplayLines, ALongLineIsCutAndMarked) {
 
 // A flood keeps only its end: the last lines, made as all of them would be.
 TEST(DisplayLines, TheLastOnesOnly) {
+  // clang-format off
   const Split cases[] = {
       {"", {""}},
       {"a\nb\nc", {"b", "c"}},
@@ -46,6 +47,7 @@ TEST(DisplayLines, TheLastOnesOnly) {
       {"one", {"one"}},
       {"a\r\nb\x01", {"a", "b?"}},
   };
+  // clang-format on
   for (const Split& c : cases) EXPECT_EQ(rexxio::detail::last_display_lines(c.text, 2), c.lines) << c.text;
   EXPECT_EQ(rexxio::detail::last_display_lines("a\nb", 0), Lines{});
 }

@@ -20,6 +20,7 @@ namespace {
 
 // Small macros that say what they were given. DATATYPE.CAL answers as the
 // shipped one does for whole numbers.
+// clang-format off
 constexpr std::pair<std::string_view, std::string_view> standard_macros[] = {
     {"PLUS.CAL", "parse arg a, b\nsay 'adding' a 'and' b\nreturn a + b\n"},
     {"MINUS.CAL", "parse arg a, b\nreturn a - b\n"},
@@ -40,6 +41,7 @@ constexpr std::pair<std::string_view, std::string_view> standard_macros[] = {
     {"DATATYPE.CAL", "parse arg text, option\nif option = 'Whole' then return datatype(text, 'W')\n"
                      "return datatype(text, 'N')\n"},
 };
+// clang-format on
 
 HWND console_client() { return WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT); }
 
@@ -78,7 +80,8 @@ std::vector<std::string> Tovalin6::console_lines() const {
 
 std::vector<std::string> Tovalin6::new_console_lines() {
   std::vector<std::string> all = console_lines();
-  std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())), all.end());
+  std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen_, all.size())),
+                                 all.end());
   seen_ = all.size();
   return fresh;
 }

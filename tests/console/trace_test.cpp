@@ -16,12 +16,13 @@ namespace {
 using Lines = std::vector<std::string>;
 
 int count_traced(const Lines& lines) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                        [](const std::string& l) { return l.find("*-*") != std::string::npos; }));
+  return static_cast<int>(std::count_if(
+      lines.begin(), lines.end(), [](const std::string& l) { return l.find("*-*") != std::string::npos; }));
 }
 
 bool shows(const Lines& lines, std::string_view text) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 TEST(Trace, TheSwitchNamesTheStateItSets) {

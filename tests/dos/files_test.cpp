@@ -66,11 +66,13 @@ TEST(Files, WhatCannotBeReadIsAnErrorAndNoHandle) {
   const std::string fifo = dir.file("FIFO");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   cases.push_back({fifo, ERROR_ACCESS_DENIED});  // refused without hanging
+  // clang-format off
   if (geteuid() != 0) {  // root reads whatever the permissions say
     const std::string locked = dir.write("LOCKED.CAL", "x");
     chmod(locked.c_str(), 0);
     cases.push_back({locked, ERROR_ACCESS_DENIED});
   }
+  // clang-format on
   for (const auto& c : cases) {
     HFILE file = 12345;
     EXPECT_EQ(open_for_reading(c.name, file), c.expected) << c.name;

@@ -31,7 +31,13 @@ TEST_F(EventSemaphore, AWaitEndsWhenAnotherThreadPosts) {
   TID tid = 0;
   static HEV target;
   target = hev;
-  ASSERT_EQ(DosCreateThread(&tid, [](ULONG) { DosSleep(20); DosPostEventSem(target); }, 0, CREATE_READY, 0),
+  ASSERT_EQ(DosCreateThread(
+                &tid,
+                [](ULONG) {
+                  DosSleep(20);
+                  DosPostEventSem(target);
+                },
+                0, CREATE_READY, 0),
             NO_ERROR);
   EXPECT_EQ(DosWaitEventSem(hev, SEM_INDEFINITE_WAIT), NO_ERROR);
 }

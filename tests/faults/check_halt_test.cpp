@@ -14,7 +14,8 @@ namespace {
 TEST(NumberCheck, ALoopingCheckOfPIsHaltedByEscape) {
   if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
   Folder folder;
-  folder.write("DATATYPE.CAL", "parse arg text\nif text = 12 then do forever; nop; end\nreturn datatype(text, 'W')\n");
+  folder.write("DATATYPE.CAL",
+               "parse arg text\nif text = 12 then do forever; nop; end\nreturn datatype(text, 'W')\n");
   folder.write("PROGRAM2.CAL", "return CalcPrecision()\n");
   Keypad keypad(folder, macro::tovalin4_program);
   ASSERT_TRUE(keypad.started());

@@ -101,8 +101,10 @@ TEST(Closing, ARunEndingAfterTheWindowStillHasItsSource) {
   const std::string filled = std::string(options != nullptr ? options : "") + ":max_free_fill_size=4096";
   setenv("ASAN_OPTIONS", filled.c_str(), 1);
   EXPECT_EXIT(close_during_run_that_fails_at_exit(), testing::ExitedWithCode(0), "\\+\\+\\+ return 1 / 0");
-  if (options != nullptr) setenv("ASAN_OPTIONS", options, 1);
-  else unsetenv("ASAN_OPTIONS");
+  if (options != nullptr)
+    setenv("ASAN_OPTIONS", options, 1);
+  else
+    unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace

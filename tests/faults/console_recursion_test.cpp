@@ -22,15 +22,16 @@ TEST(ConsoleRecursion, IsOneLineInTheConsole) {
   keypad.click("P1");
   keypad.settle();
   EXPECT_EQ(keypad.display(), "Error");
-  const os2::HWND console =
-      os2::WinWindowFromID(os2::WinWindowFromID(console::console_state.console_window.load(), os2::FID_CLIENT), rexxio::output_id);
+  const os2::HWND console = os2::WinWindowFromID(
+      os2::WinWindowFromID(console::console_state.console_window.load(), os2::FID_CLIENT), rexxio::output_id);
   std::vector<std::string> lines;
   for (const std::string& line : pm::text_view_lines(console))
     if (!line.empty()) lines.push_back(line);
   // The run's start and end, its SAY and the line: no traceback.
   EXPECT_LT(lines.size(), 5u) << testing::PrintToString(lines);
   int named = 0;
-  for (const std::string& line : lines) named += line == "PROGRAM1.CAL recursed too deeply and was halted; the run failed";
+  for (const std::string& line : lines)
+    named += line == "PROGRAM1.CAL recursed too deeply and was halted; the run failed";
   EXPECT_EQ(named, 1) << testing::PrintToString(lines);
   for (const char* key : {"C", "2", "+", "3", "="}) keypad.click(key);
   keypad.settle();

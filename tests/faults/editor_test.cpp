@@ -19,6 +19,7 @@ struct Editor {
 
 void PrintTo(const Editor& e, std::ostream* out) { *out << e.name; }
 
+// clang-format off
 const Editor editors[] = {
     {"missing", nullptr, "cannot start the editor (TOVALIN_EDITOR)", "5"},
     {"failing", "exit 3", "ended with status 3", "5"},
@@ -28,13 +29,15 @@ const Editor editors[] = {
     {"killed while writing", "printf 'return (1 +\\n' > \"$1\"; kill -KILL $$",
      "was killed by signal 9", "Error"},
 };
+// clang-format on
 
 class Editors : public testing::TestWithParam<Editor> {};
 
 TEST_P(Editors, AFailedEditIsReportedAndTheKeypadGoesOn) {
   const Editor& e = GetParam();
   Folder folder;
-  const std::string path = e.script != nullptr ? folder.script("editor.sh", e.script) : (folder / "no-editor").string();
+  const std::string path =
+      e.script != nullptr ? folder.script("editor.sh", e.script) : (folder / "no-editor").string();
   const Driven run = drive(folder, "right:+ 2 + 3 = 4 - 1 =", {"TOVALIN_EDITOR=" + path});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.displays, std::string("0 0! 2 2 3 ") + e.sum + " 4 4 1 3");

@@ -23,8 +23,10 @@ struct Unusable {
 
 void PrintTo(const Unusable& u, std::ostream* out) { *out << u.name; }
 
-constexpr const char* cannot_read = "tovalin4: macro file PLUS.CAL is missing or cannot be read; its key will not run it";
+constexpr const char* cannot_read =
+    "tovalin4: macro file PLUS.CAL is missing or cannot be read; its key will not run it";
 
+// clang-format off
 const Unusable unusable[] = {
     {"missing", [](const Folder& f) { fs::remove(f / "PLUS.CAL"); }, cannot_read},
     {"empty", [](const Folder& f) { f.write("PLUS.CAL", ""); }, "tovalin4: macro file PLUS.CAL is empty; its key will not run it"},
@@ -49,6 +51,7 @@ const Unusable unusable[] = {
     {"refused by the interpreter", [](const Folder& f) { f.write("PLUS.CAL", "return (1 +\n"); },
      "tovalin4: macro file PLUS.CAL has a REXX error (64); its key will not run it"},
 };
+// clang-format on
 
 class Files : public testing::TestWithParam<Unusable> {};
 
@@ -101,7 +104,7 @@ TEST(Files, ATenMebibyteClauseIsRefusedWithAReason) {
 // is what "+" runs, until an edit of "+" reads the file again.
 struct Replacement {
   const char* name;
-  const char* command;  // run by P1 in the folder
+  const char* command;     // run by P1 in the folder
   const char* after_edit;  // what 2 + 3 = shows once "+" has been edited
 };
 

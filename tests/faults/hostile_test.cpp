@@ -34,6 +34,7 @@ const std::string recursing_check =
     "return datatype(text, 'N')\n"
     "f: call f\n";
 
+// clang-format off
 const Hostile hostile[] = {
     {"parse source after a SET",
      {{"PROGRAM1.CAL", "'SET 50 5'\nparse source sys how name\nreturn name\n"}}, "P1", "PROGRAM1.CAL", nullptr},
@@ -68,6 +69,7 @@ const Hostile hostile[] = {
      {{"DATATYPE.CAL", recursing_check}, {"PROGRAM1.CAL", "'SET 50 66'\nreturn rc\n"}}, "P1", "4",
      "tovalin4: DATATYPE.CAL recursed too deeply and was halted; the run failed"},
 };
+// clang-format on
 
 class Macros : public testing::TestWithParam<Hostile> {};
 
@@ -90,7 +92,8 @@ TEST_P(Macros, FailOnlyTheirRunAndKeepTheCalculatorsState) {
   if (h.said != nullptr) {
     EXPECT_EQ(lines_with(run.errors, h.said), 1) << testing::PrintToString(run.errors);
   }
-  EXPECT_EQ(lines_with(run.errors, "recursed"), h.said != nullptr && std::string_view(h.said).find("recursed") != std::string_view::npos)
+  EXPECT_EQ(lines_with(run.errors, "recursed"),
+            h.said != nullptr && std::string_view(h.said).find("recursed") != std::string_view::npos)
       << testing::PrintToString(run.errors);
   // The macro's own reports only: never the interpreter's traceback of every level.
   EXPECT_LT(run.errors.size(), 10u) << testing::PrintToString(run.errors);
@@ -111,7 +114,8 @@ TEST(Macros, AMillionSetsInOneRunKeepMemoryFlat) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.displays, "0 1000000 1000000 1000000 1000000");
   long peak_kib = -1;
-  for (const std::string& line : run.errors) std::sscanf(line.c_str(), "tovalin-keys: peak %ld KiB", &peak_kib);
+  for (const std::string& line : run.errors)
+    std::sscanf(line.c_str(), "tovalin-keys: peak %ld KiB", &peak_kib);
   EXPECT_GT(peak_kib, 0) << testing::PrintToString(run.errors);
   EXPECT_LT(peak_kib, 40 * 1024);
 }
@@ -130,7 +134,8 @@ TEST(Macros, RecursionPastTheHaltEndsTheProgramWithOneLineAndKeepsTheState) {
   EXPECT_EQ(run.displays, "0 1 12 0 7 7 7 7");
   ASSERT_EQ(run.errors.size(), 1u) << testing::PrintToString(run.errors);
   EXPECT_EQ(run.errors[0],
-            "tovalin4: PROGRAM1.CAL recursed too deeply, past its halt, and used up its stack; the calculator ends");
+            "tovalin4: PROGRAM1.CAL recursed too deeply, past its halt, and used up its stack; the "
+            "calculator ends");
   const Driven next = drive(folder, "MR 0 1 P2", {state});
   EXPECT_EQ(next.status, 0);
   EXPECT_EQ(next.displays, "0 0 0 7 12");

@@ -36,7 +36,8 @@ bool read_waits(Keypad& keypad) {
 }
 
 TEST_P(ReadHalt, EndsTheReadAndTheRun) {
-  if (signals_held_back) GTEST_SKIP() << "the halt signal waits for the next C library call under ThreadSanitizer";
+  if (signals_held_back)
+    GTEST_SKIP() << "the halt signal waits for the next C library call under ThreadSanitizer";
   const Read& r = GetParam();
   Folder folder;
   folder.write("PROGRAM1.CAL", "pull line\nsay 'read' line\nreturn 7\n");

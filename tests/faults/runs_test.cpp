@@ -21,7 +21,8 @@ TEST(Runs, AnInterpreterErrorIsShownAsErrorAndNamedOnStandardError) {
   const Driven run = drive(folder, "2 + 3 = 4 - 1 =");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.displays, "0 2 2 3 Error 4 4 1 3");
-  EXPECT_EQ(lines_with(run.errors, "Error 42 running \"PLUS.CAL\", line 2"), 1) << testing::PrintToString(run.errors);
+  EXPECT_EQ(lines_with(run.errors, "Error 42 running \"PLUS.CAL\", line 2"), 1)
+      << testing::PrintToString(run.errors);
 }
 
 // The interpreter refuses every run that passes a halt exit, before running
@@ -31,8 +32,12 @@ constexpr LONG halt_exit = 7;
 RXSYSEXIT refused_exits[] = {{"FaultHalt", halt_exit}, {nullptr, RXENDLST}};
 const macro::Variant refusing{"tovalin4", macro::tovalin4_variant.layout, refused_exits, {}, nullptr};
 void choose_refusing() { macro::use_variant(refusing); }
-const shell::Program refusing_program{"tovalin4", macro::tovalin4_program.resources,
-                                      macro::tovalin4_program.calculator, choose_refusing, nullptr, nullptr};
+const shell::Program refusing_program{"tovalin4",
+                                      macro::tovalin4_program.resources,
+                                      macro::tovalin4_program.calculator,
+                                      choose_refusing,
+                                      nullptr,
+                                      nullptr};
 
 TEST(Runs, ARunTheInterpreterRefusesIsShownAsErrorAndNamed) {
   RexxRegisterExitExe("FaultHalt", no_exit, nullptr);

@@ -14,10 +14,12 @@ namespace {
 
 using namespace os2;
 
+// clang-format off
 const std::string continuing_commas[] = {
     ",", " , ", ",\n", "\t,", ",\r\n", ";,", ",\n;", ",\n\n", ",\n,\n", " ,\n ,", ",\f", ", -- x",
     ", /* c */", "/* c */ ,", "/* a */ , /* b */ \n ; \n", "#!/x\n,", ",\x1a",
 };
+// clang-format on
 
 TEST(Sources, ACommaContinuingNothingNeverReachesTheInterpreter) {
   for (const std::string& text : continuing_commas) {

@@ -8,7 +8,9 @@ namespace faults {
 namespace fs = std::filesystem;
 using namespace os2;
 
-Folder::Folder() : WorkFolder("tovalin-faults", Place::aside) { copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL"); }
+Folder::Folder() : WorkFolder("tovalin-faults", Place::aside) {
+  copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
+}
 
 std::string Folder::script(std::string_view name, std::string_view body) const {
   return write_program(name, "#!/bin/sh\n" + std::string(body) + "\n").string();

@@ -296,7 +296,8 @@ TEST_F(FltkBackend, AChangedControlRedrawsOnlyItself) {
   for (const Change& c : changes) {
     SCOPED_TRACE(c.name);
     c.make();
-    for (QMSG m{}; WinPeekMsg(hab, &m, 0, 0, 0, PM_REMOVE);) WinDispatchMsg(hab, &m);  // the core acts on the input
+    for (QMSG m{}; WinPeekMsg(hab, &m, 0, 0, 0, PM_REMOVE);)
+      WinDispatchMsg(hab, &m);  // the core acts on the input
     const std::vector<XRectangle> got = drawn.take();
     ASSERT_FALSE(got.empty());
     for (const XRectangle& r : got) {
@@ -356,10 +357,10 @@ TEST_F(FltkBackend, RightAlignedEntryFieldEndsItsTextAMarginFromTheRightEdge) {
   const InkSpan l = ink(window, left);
   ASSERT_GE(r.first, 0);
   ASSERT_GE(l.first, 0);
-  EXPECT_GT(r.last, right->w() - 16);   // near the right edge ...
-  EXPECT_LT(r.last, right->w() - 4);    // ... but a margin away from it
+  EXPECT_GT(r.last, right->w() - 16);  // near the right edge ...
+  EXPECT_LT(r.last, right->w() - 4);   // ... but a margin away from it
   EXPECT_GT(r.first, right->w() / 2);
-  EXPECT_LT(l.last, left->w() / 2);     // ES_LEFT stays at the left
+  EXPECT_LT(l.last, left->w() / 2);  // ES_LEFT stays at the left
 }
 
 TEST_F(FltkBackend, ClicksInARightAlignedFieldLandOnTheCharactersShown) {
@@ -374,12 +375,14 @@ TEST_F(FltkBackend, ClicksInARightAlignedFieldLandOnTheCharactersShown) {
     int column;
     int position;
   };
+  // clang-format off
   const Row rows[] = {
       {right, r.first - 4, 0},  // left of the text: before the first digit
       {right, r.last + 2, 2},   // right of it: after the last
       {left, l.last + 2, 2},
       {left, r.first, 2},       // where the right-aligned text starts: past the end
   };
+  // clang-format on
   for (const Row& row : rows) {
     mouse(FL_PUSH, FL_LEFT_MOUSE, row.entry->x() + row.column, row.entry->y() + row.entry->h() / 2);
     mouse(FL_RELEASE, FL_LEFT_MOUSE, row.entry->x() + row.column, row.entry->y() + row.entry->h() / 2);
@@ -422,8 +425,8 @@ TEST_F(FltkBackend, EnterInAnEntryFieldReachesTheCoreAsACharacter) {
 // lines the core keeps, the oldest going first, however many came within one
 // frame.
 TEST_F(FltkBackend, TextViewMadeLaterShowsTheCoresLines) {
-  const HWND view = WinCreateWindow(client, WC_TEXTVIEW, "", WS_VISIBLE, 4, 4, 120, 60, client,
-                                    HWND_TOP, 20, nullptr, nullptr);
+  const HWND view = WinCreateWindow(client, WC_TEXTVIEW, "", WS_VISIBLE, 4, 4, 120, 60, client, HWND_TOP, 20,
+                                    nullptr, nullptr);
   ASSERT_NE(view, 0u);
   WinSendMsg(view, TVM_SETLIMIT, MPFROMLONG(2), nullptr);
   for (const char* line : {"one", "two", "three"}) WinSendMsg(view, TVM_APPENDLINE, MPFROMP(line), nullptr);

@@ -29,10 +29,12 @@ constexpr int plus = 2;
 constexpr std::size_t max_run_size = 512;
 constexpr int max_assignments = 8;
 
+// clang-format off
 constexpr std::array<std::string_view, 24> cheap_words = {
     "parse", "arg", "return", "exit", "if", "then", "else", "nop", "numeric", "form",
     "scientific", "engineering", "select", "when", "otherwise", "end", "datatype",
     "calcprecision", "calcform", "length", "abs", "max", "min", "sign"};
+// clang-format on
 // Variable names that are none of the suffixes that make a string hexadecimal or binary.
 constexpr std::string_view cheap_variables = "anrvt";
 

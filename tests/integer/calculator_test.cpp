@@ -52,7 +52,8 @@ TEST_F(Calculator, DivisionByZeroSoundsTheAlarmAndKeepsTheNumber) {
 
 TEST_F(Calculator, AResultBeyond32BitsSoundsTheAlarmAndKeepsTheNumber) {
   start(integer::tovalin_program);
-  EXPECT_EQ(click("6 5 5 3 6 x 3 2 7 6 8 Enter + 1 Enter"), "6 65 655 6553 65536 65536 3 32 327 3276 32768 65536! 65536 1 65537");
+  EXPECT_EQ(click("6 5 5 3 6 x 3 2 7 6 8 Enter + 1 Enter"),
+            "6 65 655 6553 65536 65536 3 32 327 3276 32768 65536! 65536 1 65537");
 }
 
 // The display field is only ever written: what the user typed into it is

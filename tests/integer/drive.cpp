@@ -11,10 +11,12 @@ namespace {
 
 using namespace integer;
 
+// clang-format off
 const std::map<std::string_view, os2::USHORT> operator_keys = {
     {"Enter", key::enter}, {"x", key::multiply}, {"-", key::subtract},     {"+", key::add},
     {"/", key::divide},    {"P1", key::program_1}, {"P2", key::program_2},
 };
+// clang-format on
 
 // One key; false when it was refused.
 bool press(std::string_view label) {

@@ -18,6 +18,7 @@ struct Case {
   const char* displays;
 };
 
+// clang-format off
 const Case cases[] = {
     // An operator applies the one pressed before it, then waits itself.
     {"1 2 + 3 Enter x 2 Enter", "1 12 12 3 15 15 2 30"},
@@ -66,6 +67,7 @@ const Case cases[] = {
     // Straight after "Enter" the computation goes on with the result.
     {"2 + 3 Enter x 4 Enter", "2 2 3 5 5 4 20"},
 };
+// clang-format on
 
 TEST(Engine, KeySequences) {
   for (const Case& c : cases) EXPECT_EQ(press_keys(c.keys), c.displays) << "keys: " << c.keys;
@@ -114,6 +116,7 @@ TEST(Arithmetic, ReadsTheLeadingWholeNumber) {
     std::string_view text;
     std::optional<std::int32_t> value;  // none: beyond 32 bits
   };
+  // clang-format off
   const Read reads[] = {
       {"", 0},           {"abc", 0},      {"-", 0},          {"- 5", 0},      {"42", 42},
       {"+42", 42},       {" -42", -42},   {"\t\n 7", 7},     {"12.75", 12},   {"3E5", 3},
@@ -123,6 +126,7 @@ TEST(Arithmetic, ReadsTheLeadingWholeNumber) {
       {"+2147483647.9", INT32_MAX},       {"0000000000002147483647", INT32_MAX},  {" -0000000000000000042", -42},
       {"12345678901.5", std::nullopt},    {"-0", 0},
   };
+  // clang-format on
   for (const Read& r : reads) EXPECT_EQ(integer::parse32(r.text), r.value) << '"' << r.text << '"';
 }
 

@@ -22,7 +22,9 @@ using integer_test::press_keys;
 // so that the display shows what the program was given.
 std::string echo(const std::string& name) {
   return "parse arg a, b\n"
-         "call lineout 'calls.log', '" + name + "' a || '|' || b arg()\n"
+         "call lineout 'calls.log', '" +
+         name +
+         "' a || '|' || b arg()\n"
          "call lineout 'calls.log'\n"
          "return a || b\n";
 }
@@ -37,6 +39,7 @@ struct Case {
   std::vector<std::string> calls;
 };
 
+// clang-format off
 const Case runs[] = {
     {"runs once, at the next operator key", echo("P1"), "5 P1 3 Enter", "5 5 3 53", {"P1 5|3 2"}},
     {"no digits: an empty second argument", echo("P1"), "5 P1 P1 7 Enter", "5 5 5 7 57",
@@ -73,6 +76,7 @@ const Case runs[] = {
     {"after a refusal the key is pending", std::nullopt, "5 P1 3 Enter + 1 Enter", "5 5 3 5! 5 1 6", {}},
     {"a refused program key is pending", "exit\n", "5 P1 3 P1 2 +", "5 5 3 5! 2 5!", {}},
 };
+// clang-format on
 
 TEST(ProgramKeys, RunThroughTheInterpreter) {
   for (const Case& run : runs) {
@@ -92,11 +96,13 @@ TEST(ProgramKeys, ResultBeyond32BitsIsSaidInOneLine) {
     const char* program2;
     const char* line;
   };
+  // clang-format off
   const Said said[] = {
       {"return 99999999999\n", "tovalin2: PROGRAM2.TVL returned \"99999999999\", a number outside -2147483648 to 2147483647\n"},
       {"return ' -12345678901' || '0a'x || 'x'\n",
        "tovalin2: PROGRAM2.TVL returned \" -12345678901\\x0Ax\", a number outside -2147483648 to 2147483647\n"},
   };
+  // clang-format on
   for (const Said& s : said) {
     Folder folder;
     folder.write("PROGRAM2.TVL", s.program2);
@@ -143,6 +149,7 @@ struct Promise {
 };
 
 TEST_F(Shipped, Program1RaisesToAPower) {
+  // clang-format off
   const Promise promises[] = {
       {"2 P1 1 0 Enter", "1024"},
       {"3 P1 Enter", "9"},                         // no power typed: the square
@@ -157,6 +164,7 @@ TEST_F(Shipped, Program1RaisesToAPower) {
       {"0 - 1 Enter P1 9 9 9 9 9 9 9 9 Enter", "-1"},
       {"2 P1 9 9 9 9 9 9 9 9 Enter", "2!"},
   };
+  // clang-format on
   for (const Promise& p : promises) EXPECT_EQ(last_display(p.keys), p.display) << "keys: " << p.keys;
 }
 
@@ -166,6 +174,7 @@ TEST_F(Shipped, Program1DefaultPowerCanBeChanged) {
 }
 
 TEST_F(Shipped, Program2GivesTheRemainder) {
+  // clang-format off
   const Promise promises[] = {
       {"1 7 / 5 Enter", "3"},
       {"1 7 P2 5 Enter", "2"},
@@ -176,6 +185,7 @@ TEST_F(Shipped, Program2GivesTheRemainder) {
       {"0 - 6 5 5 3 6 x 3 2 7 6 8 Enter P2 7 Enter", "-2"},  // -2147483648 = -306783378 x 7 - 2
       {"1 7 P2 9 9 9 9 9 9 9 9 Enter", "17"},
   };
+  // clang-format on
   for (const Promise& p : promises) EXPECT_EQ(last_display(p.keys), p.display) << "keys: " << p.keys;
 }
 

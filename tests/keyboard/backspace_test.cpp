@@ -75,9 +75,12 @@ TEST_P(Backspace, TakesBackTheLastTypedCharacter) {
   const int alarms_before = program.alarms();
   std::istringstream keys(r.keys);
   for (std::string key; keys >> key;) {
-    if (key == "BS") program.type(backspace_key);
-    else if (key == "DEL") program.type(delete_key);
-    else program.click(key);
+    if (key == "BS")
+      program.type(backspace_key);
+    else if (key == "DEL")
+      program.type(delete_key);
+    else
+      program.click(key);
   }
   EXPECT_EQ(program.display(), r.display);
   EXPECT_EQ(program.alarms() - alarms_before, r.alarms);

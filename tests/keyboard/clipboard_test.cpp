@@ -38,6 +38,7 @@ struct PasteRow {
 
 void PrintTo(const PasteRow& r, std::ostream* out) { *out << r.program << " [" << r.clipboard << "]"; }
 
+// clang-format off
 constexpr PasteRow paste_rows[] = {
     {"tovalin4", " 12.5e-3\r\n", "12.5E-3", 0},
     {"tovalin6", "7E2", "7E2", 0},
@@ -54,6 +55,7 @@ constexpr PasteRow paste_rows[] = {
     {"tovalin2", "123456789", "12345678", 0},  // its ninth digit is ignored, as clicked
     {"tovalin4", "", "0", 0},
 };
+// clang-format on
 
 class Paste : public testing::TestWithParam<PasteRow> {};
 

@@ -30,6 +30,7 @@ struct Match {
   USHORT command;  // 0: none
 };
 
+// clang-format off
 constexpr Match matches[] = {
     {KC_CHAR, 'a', 0, 1},
     {KC_CHAR | KC_SHIFT, 'a', 0, 1},  // a character whatever Shift
@@ -41,6 +42,7 @@ constexpr Match matches[] = {
     {KC_VIRTUALKEY | KC_CTRL, 0, VK_F1, 0},
     {KC_CHAR | KC_KEYUP, 'a', 0, 0},          // a key let go
 };
+// clang-format on
 
 class Core : public testing::Test {
  protected:
@@ -89,7 +91,8 @@ TEST_F(Core, ALateTimerFiresOnceAndAStoppedOneNoMore) {
   using std::chrono::milliseconds;
   pm::ManualClock clock;
   ASSERT_TRUE(WinRegisterClass(hab_, "Quiet", QUIET, 0, 0));
-  const HWND window = WinCreateWindow(HWND_DESKTOP, "Quiet", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
+  const HWND window =
+      WinCreateWindow(HWND_DESKTOP, "Quiet", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
   ASSERT_NE(WinStartTimer(hab_, window, 5, 100), 0u);
   clock.advance(milliseconds(99));
   EXPECT_EQ(timers_waiting(hab_), 0);  // not due yet

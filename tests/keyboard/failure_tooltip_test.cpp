@@ -18,13 +18,15 @@ using resources::controls::display_id;
 
 struct Row {
   const char* program;
-  const char* plus;      // PLUS.CAL; nullptr: none
+  const char* plus;  // PLUS.CAL; nullptr: none
   const char* display;
   const char* tooltip;   // what it starts with
   const char* contains;  // and holds
 };
 
-void PrintTo(const Row& r, std::ostream* out) { *out << r.program << ": " << (r.plus ? r.plus : "(no PLUS.CAL)"); }
+void PrintTo(const Row& r, std::ostream* out) {
+  *out << r.program << ": " << (r.plus ? r.plus : "(no PLUS.CAL)");
+}
 
 // clang-format off
 constexpr Row rows[] = {

@@ -60,7 +60,8 @@ void halt_until_found(TID tid) {
 
 TEST(RexxSetHalt, HaltsTheMacroOfAnotherThreadAndLeavesTheProgramsSigint) {
   if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
-  struct sigaction ignore {}, before {}, after {};
+  struct sigaction ignore {
+  }, before{}, after{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &before);
   Worker worker;
@@ -87,9 +88,9 @@ TEST(RexxSetHalt, FindsNothingWhereNoMacroRuns) {
 // ends as a failed one and the keypad works on.
 struct HaltCase {
   const char* program;
-  const char* macro;   // the looping program key's macro
+  const char* macro;  // the looping program key's macro
   Stroke key;
-  const char* label;   // or a click on this key, when set
+  const char* label;  // or a click on this key, when set
 };
 
 void PrintTo(const HaltCase& c, std::ostream* out) {
@@ -157,10 +158,12 @@ TEST(HaltKeys, AClickOnCWaitsForTheRun) {
 
 // The notices the console shows, when the program has one.
 int notices_in_console() {
-  const HWND console = WinWindowFromID(WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
+  const HWND console = WinWindowFromID(
+      WinWindowFromID(console::console_state.console_window.load(), FID_CLIENT), rexxio::output_id);
   if (console == 0) return -1;
   int notices = 0;
-  for (const std::string& line : pm::text_view_lines(console)) notices += line == macro::unhaltable_notice("PROGRAM1.CAL");
+  for (const std::string& line : pm::text_view_lines(console))
+    notices += line == macro::unhaltable_notice("PROGRAM1.CAL");
   return notices;
 }
 
@@ -193,7 +196,8 @@ void pass_time(Program& program, pm::ManualClock& clock, int ms) {
     program.click("7");
     program.click_only("P1");
     program.dispatch_queued();
-    while (!std::filesystem::exists(folder.path() / "entered")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!std::filesystem::exists(folder.path() / "entered"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool in_console = std::string_view(name) == "tovalin6";
     // Nothing is said within the two seconds the halt is given; once they
     // are over it is said, and a second Escape after it says nothing more.
@@ -223,7 +227,9 @@ class Unhaltable : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(Unhaltable, IsSaidOnceAndTheWindowStillCloses) {
-  const std::string said = std::string(GetParam()) == "tovalin4" ? std::string("tovalin4: ") + macro::unhaltable_notice("PROGRAM1.CAL") : "";
+  const std::string said = std::string(GetParam()) == "tovalin4"
+                               ? std::string("tovalin4: ") + macro::unhaltable_notice("PROGRAM1.CAL")
+                               : "";
   EXPECT_EXIT(close_while_looping(GetParam(), unhaltable, true), testing::ExitedWithCode(0), said);
 }
 

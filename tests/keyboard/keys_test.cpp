@@ -20,8 +20,8 @@ struct Row {
   const char* program;
   const char* before;  // clicked first
   Stroke stroke;
-  const char* label;   // the key it names
-  const char* after;   // clicked next
+  const char* label;  // the key it names
+  const char* after;  // clicked next
   const char* display;
 };
 
@@ -35,6 +35,7 @@ constexpr Stroke keypad_enter = vk(VK_ENTER, '\r');
 
 // The pocket calculators' keys, for both.
 std::vector<Row> pocket_rows(const char* p) {
+  // clang-format off
   return {
       {p, "", ch('0'), "0", "", "0"},         {p, "", ch('1'), "1", "", "1"},
       {p, "", ch('2'), "2", "", "2"},         {p, "", ch('3'), "3", "", "3"},
@@ -47,10 +48,12 @@ std::vector<Row> pocket_rows(const char* p) {
       {p, "2 + 3", newline, "Enter", "", "5"}, {p, "2 + 3", keypad_enter, "Enter", "", "5"},
       {p, "2 + 3", ch('='), "Enter", "", "5"}, {p, "2 + 3", escape, "C", "", "0"},
   };
+  // clang-format on
 }
 
 // The macro calculators' keys, for both, with the shipped macros.
 std::vector<Row> macro_rows(const char* p) {
+  // clang-format off
   return {
       {p, "", ch('0'), "0", "", "0"},          {p, "", ch('1'), "1", "", "1"},
       {p, "", ch('2'), "2", "", "2"},          {p, "", ch('3'), "3", "", "3"},
@@ -77,6 +80,7 @@ std::vector<Row> macro_rows(const char* p) {
       {p, "5 MS 0 1", ctrl('l'), "MC", "0 1 MR 0 1", "0"},
       {p, "", ch('s'), "Scientific", "", "0"}, {p, "", ch('S'), "Scientific", "", "0"},
   };
+  // clang-format on
 }
 
 std::vector<Row> all_rows() {
@@ -89,7 +93,8 @@ std::vector<Row> all_rows() {
     for (const Row& r : macro_rows(p)) rows.push_back(r);
   rows.push_back({"tovalin6", "", ch('h'), "H", "", "0"});
   rows.push_back({"tovalin6", "", ch('t'), "Trace Off", "", "0"});
-  for (int n = 5; n <= 8; ++n) rows.push_back({"tovalin6", "7", f(n), n == 5 ? "P5" : n == 6 ? "P6" : n == 7 ? "P7" : "P8", "", "7"});
+  for (int n = 5; n <= 8; ++n)
+    rows.push_back({"tovalin6", "7", f(n), n == 5 ? "P5" : n == 6 ? "P6" : n == 7 ? "P7" : "P8", "", "7"});
   return rows;
 }
 
@@ -170,7 +175,8 @@ TEST(TypedKeys, OthersDoNothing) {
   Program program("tovalin4");
   program.click("7");
   program.forget_commands();
-  for (const Stroke& s : {ch('q'), vk(VK_INSERT), ctrl('x'), Stroke{KC_CHAR | KC_KEYUP, '8', 0}}) program.type(s);
+  for (const Stroke& s : {ch('q'), vk(VK_INSERT), ctrl('x'), Stroke{KC_CHAR | KC_KEYUP, '8', 0}})
+    program.type(s);
   program.settle();
   EXPECT_TRUE(program.commands().empty());
   EXPECT_EQ(program.display(), "7");

@@ -23,7 +23,8 @@ std::string read(const std::string& relative) {
 std::vector<std::string> names_in(const std::string& run) {
   static const std::regex name("tovalin[0-9]*");
   std::vector<std::string> names;
-  for (std::sregex_iterator it(run.begin(), run.end(), name), end; it != end; ++it) names.push_back(it->str());
+  for (std::sregex_iterator it(run.begin(), run.end(), name), end; it != end; ++it)
+    names.push_back(it->str());
   return names;
 }
 

@@ -25,6 +25,7 @@ struct TipRow {
 
 void PrintTo(const TipRow& r, std::ostream* out) { *out << r.program << " " << r.label; }
 
+// clang-format off
 constexpr TipRow tip_rows[] = {
     {"tovalin", "7", "Types the digit 7. (7)"},
     {"tovalin", "Enter", "Works out the operation waiting: 2 + 3 Enter shows 5. (Enter or =)"},
@@ -48,6 +49,7 @@ constexpr TipRow tip_rows[] = {
     {"tovalin6", "H", "Halts the macro that is running; it ends as Error. (h)"},
     {"tovalin6", "P5", "Not in use: does nothing. (F5)"},
 };
+// clang-format on
 
 class Tooltips : public testing::TestWithParam<TipRow> {};
 
@@ -80,7 +82,8 @@ TEST(Tooltips, SayWhenAMacroCannotRunOrHasNoHeader) {
   Program program("tovalin4");
   EXPECT_EQ(pm::tooltip(program.control("+")), "Runs PLUS.CAL. (+)");
   EXPECT_EQ(pm::tooltip(program.control("-")), "MINUS.CAL has a REXX error: this key gives Error. (-)");
-  EXPECT_EQ(pm::tooltip(program.control("x")), "MULTIPLY.CAL is missing or cannot be read: this key gives Error. (* or x)");
+  EXPECT_EQ(pm::tooltip(program.control("x")),
+            "MULTIPLY.CAL is missing or cannot be read: this key gives Error. (* or x)");
 }
 
 struct HeaderRow {
@@ -120,7 +123,8 @@ TEST(Tooltips, FollowAnEditedMacrosHeader) {
   EXPECT_EQ(pm::tooltip(program.control("+")), "Adds twice: 2 + 3 = shows 10. (+)");
   program.click("2 + 3 =");
   EXPECT_EQ(program.display(), "10");
-  EXPECT_EQ(pm::tooltip(program.control("-")), "Subtracts the second number from the first: 5 - 3 = shows 2. (-)");
+  EXPECT_EQ(pm::tooltip(program.control("-")),
+            "Subtracts the second number from the first: 5 - 3 = shows 2. (-)");
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ Driven drive(const std::string& arguments, const std::string& settings = "") {
   const char* driver = std::getenv("TOVALIN_KEYS");
   if (driver == nullptr) driver = TOVALIN_BINARY_DIR "/tovalin-keys";
   fs::create_directory("tmp");
-  const std::string command = "TMPDIR=\"$PWD/tmp\" " + settings + " " + driver + " " + arguments +
-                              " </dev/null >out.txt 2>err.txt";
+  const std::string command =
+      "TMPDIR=\"$PWD/tmp\" " + settings + " " + driver + " " + arguments + " </dev/null >out.txt 2>err.txt";
   Driven run;
   run.status = std::system(command.c_str());
   run.out = read("out.txt");
@@ -48,7 +48,7 @@ const std::string shipped_note = "; using the shipped ones from " TOVALIN_SOURCE
 struct Case {
   const char* name;
   const char* arguments;
-  const char* last_line;   // of the output
+  const char* last_line;  // of the output
   bool falls_back;
 };
 
@@ -72,15 +72,18 @@ TEST_P(Shipped, AnEmptyFolderRunsWithACopyOfTheShippedMacros) {
   ASSERT_GE(run.out.size(), std::string(c.last_line).size()) << run.out;
   EXPECT_TRUE(run.out.ends_with(c.last_line)) << run.out;
   if (c.falls_back) {
-    EXPECT_EQ(run.err, std::string("tovalin-keys: no macro files of ") + c.name + " in this folder" + shipped_note);
+    EXPECT_EQ(run.err,
+              std::string("tovalin-keys: no macro files of ") + c.name + " in this folder" + shipped_note);
   } else {
     EXPECT_EQ(run.err, "");
   }
   EXPECT_TRUE(fs::is_empty("tmp")) << "the copy was left behind";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, Shipped, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Shipped, AFolderWithOneOfTheFilesIsUsedAsItIs) {
   WorkFolder folder("tovalin-keys-test");

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 class LogFolder : public test_support::WorkFolder {
  public:
   LogFolder() : WorkFolder("tovalin-log") { fs::create_directories(path() / "state" / "tovalin"); }
-  std::string log(std::string_view suffix = "") const { return read("state/tovalin/tovalin4.log" + std::string(suffix)); }
+  std::string log(std::string_view suffix = "") const {
+    return read("state/tovalin/tovalin4.log" + std::string(suffix));
+  }
   fs::path log_path(std::string_view suffix = "") const {
     return path() / "state" / "tovalin" / ("tovalin4.log" + std::string(suffix));
   }
@@ -33,8 +35,8 @@ class LogFolder : public test_support::WorkFolder {
 
 // Runs `body` in a child whose standard error is the file "stderr", with the
 // log started as the program starts it; the child's wait status.
-int in_child(const LogFolder& folder, const std::function<void()>& body, shell::LineListener listener = nullptr,
-             int (*verdict)() = nullptr) {
+int in_child(const LogFolder& folder, const std::function<void()>& body,
+             shell::LineListener listener = nullptr, int (*verdict)() = nullptr) {
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
@@ -131,7 +133,9 @@ TEST(StderrLog, HandsEachLineToItsListener) {
         std::fprintf(stderr, "c\nd");
       },
       [](std::string_view line) { heard.emplace_back(line); },
-      [] { return heard == std::vector<std::string>{"a", "bc", "d"} ? 0 : 3; });
+      [] {
+        return heard == std::vector<std::string>{"a", "bc", "d"} ? 0 : 3;
+      });
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(folder.read("stderr"), "a\nbc\nd");

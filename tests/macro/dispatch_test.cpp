@@ -110,7 +110,8 @@ TEST(PrecisionKey, TakesTheCheckByItsResultAndRefusesTooLongNumbers) {
   folder.write("DATATYPE.CAL", "return '1' || copies('x', 30)\n");
   Keypad keypad;
   EXPECT_EQ(keypad.press("1 2 P x ="), "1 12 0 0 SCI12");
-  EXPECT_EQ(keypad.press("P2 P x ="), "12345678901234567890 12345678901234567890! 12345678901234567890 SCI12");
+  EXPECT_EQ(keypad.press("P2 P x ="),
+            "12345678901234567890 12345678901234567890! 12345678901234567890 SCI12");
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ TEST_F(Edit, AFailedEditorStillReleasesTheKeypad) {
     const char* editor;
     const char* line;
   };
-  for (const Failure failure : {Failure{"/nonexistent/tovalin-editor", "cannot start the editor"},
-                                Failure{"false", "the editor (TOVALIN_EDITOR: false PLUS.CAL) ended with status 1"}}) {
+  for (const Failure failure :
+       {Failure{"/nonexistent/tovalin-editor", "cannot start the editor"},
+        Failure{"false", "the editor (TOVALIN_EDITOR: false PLUS.CAL) ended with status 1"}}) {
     const char* editor = failure.editor;
     SCOPED_TRACE(editor);
     setenv("TOVALIN_EDITOR", editor, 1);

@@ -47,8 +47,10 @@ class EditorEnvironment {
 
  private:
   static void set(int i, const char* value) {
-    if (value) setenv(names[i], value, 1);
-    else unsetenv(names[i]);
+    if (value)
+      setenv(names[i], value, 1);
+    else
+      unsetenv(names[i]);
   }
   static constexpr const char* names[3] = {"TOVALIN_EDITOR", "VISUAL", "EDITOR"};
   std::optional<std::string> saved_[3];
@@ -106,6 +108,7 @@ struct SplitCase {
 };
 
 TEST(EditorCommand, WordsSplitAsAShellSplitsThemAndNothingMore) {
+  // clang-format off
   const SplitCase cases[] = {
       {"vi", {"vi"}},
       {"  emacs   -nw  ", {"emacs", "-nw"}},
@@ -117,6 +120,7 @@ TEST(EditorCommand, WordsSplitAsAShellSplitsThemAndNothingMore) {
       {"a\\\nb tail\\", {"ab", "tail\\"}},
       {"", {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string error;
     auto words = editor::split_words(c.command, error);

@@ -48,7 +48,10 @@ const std::string long_number(200, '7');
 struct Case {
   Case(std::string command, std::string answer, std::optional<std::string> entry = {}, long slot = 0,
        std::string slot_text = "")
-      : command(std::move(command)), answer(std::move(answer)), entry(std::move(entry)), slot(slot),
+      : command(std::move(command)),
+        answer(std::move(answer)),
+        entry(std::move(entry)),
+        slot(slot),
         slot_text(std::move(slot_text)) {}
   std::string command;
   std::string answer;                // RC, condition, V

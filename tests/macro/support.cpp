@@ -9,6 +9,7 @@ namespace macro_test {
 // Small macros whose results show what they were given. Outputs carry no
 // blanks, so a test can list the displays after each key separated by blanks.
 const Macros& standard_macros() {
+  // clang-format off
   static const Macros macros = {
       {"PLUS.CAL",
        "/* adds */\nparse arg a, b\nnumeric digits CalcPrecision()\n"
@@ -33,6 +34,7 @@ const Macros& standard_macros() {
        "if option = 'Whole' then return datatype(text, 'W') & text >= 1 & text <= 99\n"
        "return datatype(text, 'N')\n"},
   };
+  // clang-format on
   return macros;
 }
 

@@ -170,8 +170,9 @@ std::optional<std::string> run_macro(std::string_view file, const std::vector<st
   RXSTRING result{sizeof buffer, buffer};
   SHORT return_code = 0;
   const std::string name(file);
-  const auto status = static_cast<long>(RexxStart(static_cast<LONG>(argv.size()), argv.data(), name.c_str(), instore,
-                                                  "Calculator", RXFUNCTION, nullptr, &return_code, &result));
+  const auto status =
+      static_cast<long>(RexxStart(static_cast<LONG>(argv.size()), argv.data(), name.c_str(), instore,
+                                  "Calculator", RXFUNCTION, nullptr, &return_code, &result));
   image.tokens = instore[1];
   if (status != 0) {
     ADD_FAILURE() << file << " failed in the interpreter: " << status;

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kOperators[] = {"MULTIPLY.CAL", "MINUS.CAL",   "PLUS.CAL", "DIVIDE.CAL",
                                       "INTEGER.CAL",  "REMAIND.CAL", "POWER.CAL"};
 constexpr const char* kPrograms[] = {"PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL", "PROGRAM4.CAL"};
-constexpr const char* kOperands[] = {"7", "-3", "0", "0.001", "123456789012345678", "-1.5E+300", "9E-300", "170"};
+constexpr const char* kOperands[] = {"7",         "-3",     "0",  "0.001", "123456789012345678",
+                                     "-1.5E+300", "9E-300", "170"};
 constexpr const char* kPrecisions[] = {"1", "9", "20", "100"};
 
 void expect_fits(const std::optional<std::string>& answer) {
@@ -30,7 +31,8 @@ TEST(EveryResult, FitsTheDisplayOrIsError) {
       calculator().engineering = engineering;
       for (const char* a : kOperands) {
         for (const char* file : kPrograms) {
-          SCOPED_TRACE(std::string(file) + "('" + a + "') at " + precision + (engineering ? " engineering" : ""));
+          SCOPED_TRACE(std::string(file) + "('" + a + "') at " + precision +
+                       (engineering ? " engineering" : ""));
           expect_fits(run_macro(file, {a, a}));
         }
         for (const char* b : kOperands) {

@@ -16,7 +16,9 @@ namespace {
 
 // A folder of its own with copies of the shipped macros, removed afterwards.
 struct MacroFolder : test_support::WorkFolder {
-  MacroFolder() : WorkFolder("tovalin-macros", Place::aside) { copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL"); }
+  MacroFolder() : WorkFolder("tovalin-macros", Place::aside) {
+    copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
+  }
 };
 
 std::vector<std::string> split(const std::string& keys) {
@@ -28,7 +30,7 @@ std::vector<std::string> split(const std::string& keys) {
 
 struct Case {
   const char* keys;
-  const char* display;       // after the last key
+  const char* display;        // after the last key
   bool alarm_at_end = false;  // the last key is refused
 };
 
@@ -57,6 +59,7 @@ TEST_P(Keys, ShowWhatTheMacroHeadersPromise) {
   EXPECT_EQ(run.lines.back().sound, c.alarm_at_end ? "alarm" : "ok");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
     Case{"2 + 3 =", "5"},
     Case{"7 - 9 =", "-2"},
@@ -76,13 +79,17 @@ INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
     Case{"0 ** +/- 1 =", "Error"},
     Case{"1 Exp 9 9 9 9 9 9 9 9 9 x 1 0 =", "Error"},
     Case{"+/- + 1 =", "Error"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RoundedToFit, Keys, testing::Values(
     Case{"9 9 9 9 9 9 9 9 ** 9 =", "9.99999910E+71"},
     Case{"2 0 P 9 9 9 9 9 9 9 9 ** 9 =", "9.99999910000004E+71"},
     Case{"3 0 P 1 / 3 =", "0.333333333333333333"},
     Case{"2 0 P 2 P1", "1.414213562373095049"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PrecisionAndForm, Keys, testing::Values(
     Case{"4 P 2 / 3 =", "0.6667"},
     Case{"1 P 2 ** 1 2 =", "4E+3"},
@@ -92,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(PrecisionAndForm, Keys, testing::Values(
     Case{"1 2 3 4 5 ** 5 =", "2.86718339E+20"},
     Case{"Scientific 1 2 3 4 5 ** 5 =", "286.718339E+18"},
     Case{"Scientific Engineering 1 2 3 4 5 ** 5 =", "2.86718339E+20"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(ProgramKeys, Keys, testing::Values(
     Case{"2 P1", "1.41421356"},
     Case{"7 + 9 P1", "4"},
@@ -104,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(ProgramKeys, Keys, testing::Values(
     Case{"2 0 P4", "2.43290201E+18"},
     Case{"2 . 5 P4", "Error"},
     Case{"1 0 0 1 P4", "Error"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Memory, Keys, testing::Values(
     Case{"1 2 . 5 MS 0 1", "12.5"},
     Case{"1 2 . 5 MS 0 1 C MR 0 1", "12.5"},
@@ -125,9 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Memory, Keys, testing::Values(
     Case{"2 + 3 M+ 0 1 =", "5"},
     Case{"2 + 3 M+ 0 1 = MR 0 1", "3"},
     Case{"1 P 1 M+ 0 1 0 . 3 M- 0 1 MR 0 1", "0.7"}));
+// clang-format on
 
 // Each result is the exact one rounded once, whatever the interpreter's own
 // arithmetic would give (its answers in the comments).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Exact, Keys, testing::Values(
     Case{"1 0 - 9 . 9 9 9 9 9 9 9 6 =", "4E-8"},                        // 0
     Case{"1 P 1 - 0 . 3 =", "0.7"},                                      // 1
@@ -150,5 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Exact, Keys, testing::Values(
     Case{"9 9 x 1 Exp 9 9 9 9 9 9 9 9 9 =", "Error"},
     Case{"Scientific 9 9 x 1 Exp 9 9 9 9 9 9 9 9 9 =", "Error"},         // 99E+999999999
     Case{"Scientific 9 . 9 x 1 Exp 9 9 9 9 9 9 9 9 9 =", "9.9E+999999999"}));
+// clang-format on
 
 }  // namespace

@@ -28,9 +28,10 @@ TEST_F(Memory, StoreAddSubtractRecallClear) {
   EXPECT_EQ(display(), "-5.0");
   run_macro("MEMCLEAR.CAL", {"07"});
   EXPECT_EQ(slot(7), "0");
-  EXPECT_EQ(calculator().answers, (std::vector<std::string>{
-      "SET 07 12.5 -> 0", "GET 07 value -> 0", "SET 07 15.0 -> 0", "GET 07 value -> 0", "SET 07 -5.0 -> 0",
-      "GET 07 value -> 0", "DISPLAY -5.0 -> 0", "SET 07 0 -> 0"}));
+  EXPECT_EQ(calculator().answers,
+            (std::vector<std::string>{"SET 07 12.5 -> 0", "GET 07 value -> 0", "SET 07 15.0 -> 0",
+                                      "GET 07 value -> 0", "SET 07 -5.0 -> 0", "GET 07 value -> 0",
+                                      "DISPLAY -5.0 -> 0", "SET 07 0 -> 0"}));
 }
 
 TEST_F(Memory, EmptyRegisterCountsAsZero) {
@@ -84,6 +85,7 @@ TEST_P(MemoryRefused, ShowsErrorAndKeepsTheRegister) {
   EXPECT_EQ(calculator().registers[7], "3");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Registers, MemoryRefused, testing::Values(
     Refused{"MEMSTORE.CAL", {"00", "5"}}, Refused{"MEMSTORE.CAL", {"51", "5"}},
     Refused{"MEMPLUS.CAL", {"00", "5"}}, Refused{"MEMMINUS.CAL", {"99", "5"}},
@@ -91,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, MemoryRefused, testing::Values(
     Refused{"MEMSTORE.CAL", {"07", "abc"}}, Refused{"MEMSTORE.CAL", {"07", "Error"}},
     Refused{"MEMSTORE.CAL", {"07", ""}}, Refused{"MEMPLUS.CAL", {"07", "Error"}},
     Refused{"MEMMINUS.CAL", {"07", "1E-"}}));
+// clang-format on
 
 }  // namespace
 }  // namespace macro_test

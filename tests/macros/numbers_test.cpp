@@ -78,7 +78,8 @@ TEST(Numbers, EveryResultIsTheExactOneRoundedOnce) {
       out << line << '\t' << answer(f[0], f[1], f[2]) << '\n';
     }
   }
-  const auto [verdict, wrong] = run(std::string("/usr/bin/python3 ") + kReference + " check " + answers.string());
+  const auto [verdict, wrong] =
+      run(std::string("/usr/bin/python3 ") + kReference + " check " + answers.string());
   std::filesystem::remove(answers);
   std::printf("%s", verdict.c_str());
   EXPECT_EQ(wrong, 0) << verdict;

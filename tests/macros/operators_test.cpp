@@ -18,7 +18,8 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.file << "('" << c.a << "', '" << c.b << "') at " << c.precision << (c.engineering ? " engineering" : "");
+  *out << c.file << "('" << c.a << "', '" << c.b << "') at " << c.precision
+       << (c.engineering ? " engineering" : "");
 }
 
 class Operator : public testing::TestWithParam<Case> {
@@ -33,6 +34,7 @@ TEST_P(Operator, Answers) {
   EXPECT_EQ(run_macro(c.file, {c.a, c.b}), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Arithmetic, Operator, testing::Values(
     Case{"PLUS.CAL", "2", "3", "9", false, "5"},
     Case{"PLUS.CAL", "0.1", "0.2", "9", false, "0.3"},
@@ -53,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, Operator, testing::Values(
     Case{"MULTIPLY.CAL", "123456789", "1000", "9", true, "123.456789E+9"},
     Case{"PLUS.CAL", "1E3", "1", "9", false, "1001"},
     Case{"PLUS.CAL", " 2 ", "3", "9", false, "5"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(EmptySecondRepeatsFirst, Operator, testing::Values(
     Case{"PLUS.CAL", "2", "", "9", false, "4"},
     Case{"MINUS.CAL", "2", "", "9", false, "0"},
@@ -63,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(EmptySecondRepeatsFirst, Operator, testing::Values(
     Case{"REMAIND.CAL", "3", "", "9", false, "0"},
     Case{"POWER.CAL", "3", "", "9", false, "27"},
     Case{"DIVIDE.CAL", "0", "", "9", false, "Error"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Errors, Operator, testing::Values(
     Case{"PLUS.CAL", "abc", "1", "9", false, "Error"},
     Case{"MINUS.CAL", "1", "abc", "9", false, "Error"},
@@ -82,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Errors, Operator, testing::Values(
     Case{"POWER.CAL", "9", "1E20", "9", false, "Error"},
     Case{"POWER.CAL", "1E-999999999", "-2", "9", false, "Error"},
     Case{"MULTIPLY.CAL", "1E999999999", "10", "9", false, "Error"}));
+// clang-format on
 
 // Results longer than the display are rounded until they fit, never cut.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(RoundedToFit, Operator, testing::Values(
     Case{"POWER.CAL", "99999999", "9", "9", false, "9.99999910E+71"},
     Case{"POWER.CAL", "99999999", "9", "20", false, "9.99999910000004E+71"},
@@ -94,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(RoundedToFit, Operator, testing::Values(
     Case{"POWER.CAL", "-2", "999999999", "9", false, "-2.306488E+301029995"},
     Case{"PLUS.CAL", "1.23456789012345678", "0", "30", true, "1.23456789012345678"},
     Case{"DIVIDE.CAL", "1", "7E-300", "20", true, "142.85714285714E+297"}));
+// clang-format on
 
 }  // namespace
 }  // namespace macro_test

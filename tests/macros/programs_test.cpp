@@ -32,6 +32,7 @@ TEST_P(Program, Answers) {
   EXPECT_EQ(run_macro(c.file, {c.x, c.x}), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(SquareRoot, Program, testing::Values(
     Case{"PROGRAM1.CAL", "2", "9", false, "1.41421356"},
     Case{"PROGRAM1.CAL", "2", "20", false, "1.414213562373095049"},
@@ -48,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(SquareRoot, Program, testing::Values(
     Case{"PROGRAM1.CAL", "0", "9", false, "0"},
     Case{"PROGRAM1.CAL", "-1", "9", false, "Error"},
     Case{"PROGRAM1.CAL", "abc", "9", false, "Error"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Reciprocal, Program, testing::Values(
     Case{"PROGRAM2.CAL", "4", "9", false, "0.25"},
     Case{"PROGRAM2.CAL", "-8", "9", false, "-0.125"},
@@ -56,14 +59,18 @@ INSTANTIATE_TEST_SUITE_P(Reciprocal, Program, testing::Values(
     Case{"PROGRAM2.CAL", "3", "50", false, "0.333333333333333333"},
     Case{"PROGRAM2.CAL", "0", "9", false, "Error"},
     Case{"PROGRAM2.CAL", "", "9", false, "Error"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Square, Program, testing::Values(
     Case{"PROGRAM3.CAL", "12", "9", false, "144"},
     Case{"PROGRAM3.CAL", "-1.5", "9", false, "2.25"},
     Case{"PROGRAM3.CAL", "99999999999", "20", false, "9.99999999980000E+21"},
     Case{"PROGRAM3.CAL", "1E999999999", "9", false, "Error"},
     Case{"PROGRAM3.CAL", "1E-", "9", false, "Error"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Factorial, Program, testing::Values(
     Case{"PROGRAM4.CAL", "5", "9", false, "120"},
     Case{"PROGRAM4.CAL", "5.0", "9", false, "120"},
@@ -76,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Factorial, Program, testing::Values(
     Case{"PROGRAM4.CAL", "-1", "9", false, "Error"},
     Case{"PROGRAM4.CAL", "2.5", "9", false, "Error"},
     Case{"PROGRAM4.CAL", "Error", "9", false, "Error"}));
+// clang-format on
 
 }  // namespace
 }  // namespace macro_test

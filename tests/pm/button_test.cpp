@@ -8,8 +8,8 @@ namespace {
 struct ClickRow {
   std::string_view name;
   ULONG style;
-  int button;    // 1 or 2
-  bool inside;   // released over the control
+  int button;   // 1 or 2
+  bool inside;  // released over the control
   std::vector<Message> client_sees;
   bool checked_after;
 };

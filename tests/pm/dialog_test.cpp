@@ -14,6 +14,7 @@ constexpr PresParam key_colours[] = {{PP_BACKGROUNDCOLORINDEX, CLR_DARKGRAY},
                                      {PP_FOREGROUNDCOLORINDEX, CLR_WHITE}};
 constexpr PresParam display_colours[] = {{PP_DISABLEDBACKGROUNDCOLORINDEX, CLR_PALEGRAY}};
 
+// clang-format off
 constexpr DialogItem keys[] = {
     {WC_ENTRYFIELD, "0", WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN, 0, 267,
      20, 104, 70, 14, display_colours, {}},
@@ -23,6 +24,7 @@ constexpr DialogItem keys[] = {
      12, {}, {}},
     {WC_BUTTON, "Odd", WS_VISIBLE | BS_PUSHBUTTON, 0, 300, -3, -2, -20, 5, {}, {}},
 };
+// clang-format on
 constexpr DialogItem client_item[] = {
     {"DialogClient", "Tovalin", WS_VISIBLE, 0, FID_CLIENT, 0, 0, 116, 122, {}, keys},
 };
@@ -126,8 +128,7 @@ TEST_F(Dialog, BuildsTheTreeThenInitialisesThenShows) {
   HWND frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 256, &params);
   ASSERT_NE(frame, 0u);
   EXPECT_EQ(*events, (std::vector<std::string>{"create ", "create Tovalin", "create 0", "create +",
-                                               "create Scientific", "create Odd", "WM_INITDLG",
-                                               "show"}));
+                                               "create Scientific", "create Odd", "WM_INITDLG", "show"}));
   EXPECT_EQ(initdlg_params, &params);
   EXPECT_EQ(initdlg_children, 4) << "WM_INITDLG comes once every control exists";
 
@@ -156,6 +157,7 @@ TEST_F(Dialog, PlacesEveryWindowInPixels) {
   HWND frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, 256, nullptr);
   ASSERT_NE(frame, 0u);
   HWND client = WinWindowFromID(frame, FID_CLIENT);
+  // clang-format off
   const RectRow rows[] = {
       {0, {200, 80, 216, 244}},
       {FID_CLIENT, {0, 0, 216, 244}},  // the frame's interior, not the item's own size
@@ -164,6 +166,7 @@ TEST_F(Dialog, PlacesEveryWindowInPixels) {
       {274, {16, 208, 140, 24}},
       {300, {-6, -4, 0, 10}},  // a negative size is taken as empty
   };
+  // clang-format on
   for (const RectRow& row : rows) {
     HWND h = row.id == 0 ? frame : row.id == FID_CLIENT ? client : WinWindowFromID(client, row.id);
     std::optional<pm::PixelRect> r = pm::rect(h);
@@ -218,8 +221,7 @@ TEST_F(Dialog, TheClientsLifeInMessages) {
   ASSERT_NE(frame, 0u);
   record(frame, "frame");
   HWND client = WinWindowFromID(frame, FID_CLIENT);
-  WinSendMsg(frame, WM_SETICON, reinterpret_cast<MPARAM>(WinLoadPointer(HWND_DESKTOP, 0, 256)),
-             nullptr);
+  WinSendMsg(frame, WM_SETICON, reinterpret_cast<MPARAM>(WinLoadPointer(HWND_DESKTOP, 0, 256)), nullptr);
   WinSetFocus(HWND_DESKTOP, client);
   ASSERT_TRUE(pm::click(WinWindowFromID(client, 258), 1));
   EXPECT_TRUE(pm::run_until_idle(hab));
@@ -248,11 +250,10 @@ TEST_F(Dialog, FailsWholeAndLeavesNothing) {
     HMODULE module;
     ULONG id;
   };
-  for (const Row& row : {Row{"unknown template", 0, 999}, Row{"other module", 7, 256},
-                         Row{"unknown class", 0, 300}}) {
+  for (const Row& row :
+       {Row{"unknown template", 0, 999}, Row{"other module", 7, 256}, Row{"unknown class", 0, 300}}) {
     events->clear();
-    EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, row.module, row.id, nullptr), 0u)
-        << row.name;
+    EXPECT_EQ(WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, row.module, row.id, nullptr), 0u) << row.name;
     EXPECT_TRUE(pm::children(HWND_DESKTOP).empty()) << row.name;
     EXPECT_EQ(std::count(events->begin(), events->end(), "show"), 0) << row.name;
     EXPECT_EQ(std::count(events->begin(), events->end(), "destroy"),
@@ -285,8 +286,8 @@ using EntryField = Core;
 
 TEST_F(EntryField, TypedTextIsReadUntilTheProgramSetsItAgain) {
   HWND client = WinWindowFromID(make_frame(), FID_CLIENT);
-  HWND field = WinCreateWindow(client, WC_ENTRYFIELD, "0", WS_VISIBLE | ES_RIGHT, 0, 0, 100, 20,
-                               client, HWND_TOP, 267, nullptr, nullptr);
+  HWND field = WinCreateWindow(client, WC_ENTRYFIELD, "0", WS_VISIBLE | ES_RIGHT, 0, 0, 100, 20, client,
+                               HWND_TOP, 267, nullptr, nullptr);
   ASSERT_NE(field, 0u);
   char buffer[32];
   ASSERT_TRUE(pm::type_text(field, "123abc"));
@@ -301,8 +302,8 @@ TEST_F(EntryField, TypedTextIsReadUntilTheProgramSetsItAgain) {
 
 TEST_F(EntryField, AClickTakesTheFocus) {
   HWND client = WinWindowFromID(make_frame(), FID_CLIENT);
-  HWND field = WinCreateWindow(client, WC_ENTRYFIELD, "0", WS_VISIBLE, 0, 0, 100, 20, client,
-                               HWND_TOP, 267, nullptr, nullptr);
+  HWND field = WinCreateWindow(client, WC_ENTRYFIELD, "0", WS_VISIBLE, 0, 0, 100, 20, client, HWND_TOP, 267,
+                               nullptr, nullptr);
   ASSERT_TRUE(pm::click(field, 1));
   ASSERT_TRUE(pm::run_until_idle(hab));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);

@@ -51,12 +51,14 @@ TEST_P(FramePassesOn, ToItsClient) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Core, FramePassesOn,
                          ::testing::Values(FrameRow{WM_COMMAND, true}, FrameRow{WM_CONTROL, true},
                                            FrameRow{WM_USER, true}, FrameRow{WM_USER + 4, true},
                                            FrameRow{WM_TIMER, false},
                                            FrameRow{WM_BUTTON2DOWN, false}),
                          [](const auto& info) { return test_name(info.param.msg); });
+// clang-format on
 
 TEST_F(Messages, CloseReachesTheClientAndTheDefaultEndsTheLoop) {
   HWND frame = make_frame();
@@ -186,8 +188,8 @@ TEST_F(Messages, QueryTextCopiesWhatFits) {
     LONG copied;
     std::string_view text;
   };
-  for (const Row& row : {Row{16, 5, "Enter"}, Row{6, 5, "Enter"}, Row{5, 4, "Ente"},
-                         Row{1, 0, ""}, Row{0, 0, "?"}}) {
+  for (const Row& row :
+       {Row{16, 5, "Enter"}, Row{6, 5, "Enter"}, Row{5, 4, "Ente"}, Row{1, 0, ""}, Row{0, 0, "?"}}) {
     char buffer[16] = "?";
     EXPECT_EQ(WinQueryWindowText(button, row.size, buffer), row.copied) << "size " << row.size;
     EXPECT_EQ(std::string_view(buffer), row.text) << "size " << row.size;
@@ -201,8 +203,8 @@ TEST_F(Messages, DestroyGoesParentFirstAndTheCoreEndsInOrder) {
   HWND second = make_button(client, 2, BS_PUSHBUTTON, "2");
   std::vector<std::string> ended;
   pm::set_lifecycle_observer([&](pm::Lifecycle e, HWND h) {
-    const std::map<HWND, std::string> names{{frame, "frame"}, {client, "client"},
-                                            {first, "first"}, {second, "second"}};
+    const std::map<HWND, std::string> names{
+        {frame, "frame"}, {client, "client"}, {first, "first"}, {second, "second"}};
     switch (e) {
       case pm::Lifecycle::window_destroyed: ended.push_back(names.at(h) + " destroyed"); break;
       case pm::Lifecycle::queue_destroyed: ended.push_back("queue destroyed"); break;
@@ -218,9 +220,8 @@ TEST_F(Messages, DestroyGoesParentFirstAndTheCoreEndsInOrder) {
   EXPECT_FALSE(WinIsWindow(hab, first));
   EXPECT_TRUE(WinDestroyMsgQueue(hmq));
   EXPECT_TRUE(WinTerminate(hab));
-  EXPECT_EQ(ended, (std::vector<std::string>{"first destroyed", "second destroyed",
-                                             "client destroyed", "frame destroyed",
-                                             "queue destroyed", "terminated"}));
+  EXPECT_EQ(ended, (std::vector<std::string>{"first destroyed", "second destroyed", "client destroyed",
+                                             "frame destroyed", "queue destroyed", "terminated"}));
   EXPECT_FALSE(WinPostMsg(0, WM_QUIT, nullptr, nullptr)) << "no queue after the end";
 }
 
@@ -229,13 +230,12 @@ TEST_F(Messages, AWindowCanRefuseItsCreation) {
     return msg == WM_CREATE ? MRFROMLONG(TRUE) : WinDefWindowProc(h, msg, mp1, mp2);
   };
   ASSERT_TRUE(WinRegisterClass(hab, "Refuser", refuse, 0, 0));
-  EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, "Refuser", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr,
-                            nullptr),
+  EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, "Refuser", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr),
             0u);
   EXPECT_TRUE(pm::children(HWND_DESKTOP).empty());
-  EXPECT_EQ(WinCreateWindow(HWND_DESKTOP, "NoSuchClass", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0,
-                            nullptr, nullptr),
-            0u);
+  EXPECT_EQ(
+      WinCreateWindow(HWND_DESKTOP, "NoSuchClass", "", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr),
+      0u);
   EXPECT_FALSE(WinRegisterClass(hab, WC_BUTTON, refuse, 0, 0)) << "built-in names stay";
 }
 

@@ -5,7 +5,6 @@
 #include <set>
 #include <sstream>
 
-
 namespace pmtest {
 
 namespace {
@@ -124,7 +123,8 @@ void clear_recorded() { recorder().messages.clear(); }
     }
   }
   if (ok && g == got.size()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected:\n" << describe(expected) << "recorded:\n"
+  return ::testing::AssertionFailure() << "expected:\n"
+                                       << describe(expected) << "recorded:\n"
                                        << describe(got);
 }
 
@@ -151,18 +151,18 @@ HWND Core::make_frame(int cx, int cy) {
   const ULONG flags = FCF_TITLEBAR | FCF_SYSMENU;
   HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 100, 100, cx, cy, 0, HWND_TOP, 0,
                                const_cast<ULONG*>(&flags), nullptr);
-  HWND client = WinCreateWindow(frame, test_client_class, "", WS_VISIBLE, 0, 0, cx, cy, frame,
-                                HWND_TOP, FID_CLIENT, nullptr, nullptr);
+  HWND client = WinCreateWindow(frame, test_client_class, "", WS_VISIBLE, 0, 0, cx, cy, frame, HWND_TOP,
+                                FID_CLIENT, nullptr, nullptr);
   record(frame, "frame");
   record(client, "client");
   return frame;
 }
 
-HWND Core::make_button(HWND parent, USHORT id, ULONG style, std::string_view text, int x, int y,
-                       int cx, int cy) {
+HWND Core::make_button(HWND parent, USHORT id, ULONG style, std::string_view text, int x, int y, int cx,
+                       int cy) {
   const std::string t(text);
-  HWND b = WinCreateWindow(parent, WC_BUTTON, t.c_str(), style | WS_VISIBLE, x, y, cx, cy, parent,
-                           HWND_TOP, id, nullptr, nullptr);
+  HWND b = WinCreateWindow(parent, WC_BUTTON, t.c_str(), style | WS_VISIBLE, x, y, cx, cy, parent, HWND_TOP,
+                           id, nullptr, nullptr);
   record(b, "button");
   return b;
 }

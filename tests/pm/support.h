@@ -60,8 +60,8 @@ class Core : public ::testing::Test {
   void TearDown() override;
   // A frame with a TestClient client, both recorded, in pixels.
   HWND make_frame(int cx = 200, int cy = 150);
-  HWND make_button(HWND parent, USHORT id, ULONG style, std::string_view text, int x = 10,
-                   int y = 10, int cx = 40, int cy = 20);
+  HWND make_button(HWND parent, USHORT id, ULONG style, std::string_view text, int x = 10, int y = 10,
+                   int cx = 40, int cy = 20);
   HAB hab = 0;
   HMQ hmq = 0;
 };

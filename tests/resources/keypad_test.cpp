@@ -118,8 +118,8 @@ void check_keypad(const ResourceModule& module, controls::Program program, std::
 }
 
 // Creation order, as each template lists its items.
-const std::vector<std::string_view> tovalin_order = {
-    "display", "9", "6", "3", "8", "5", "2", "7", "4", "1", "0", "/", "x", "-", "+", "Enter", "C"};
+const std::vector<std::string_view> tovalin_order = {"display", "9", "6", "3", "8", "5", "2",     "7", "4",
+                                                     "1",       "0", "/", "x", "-", "+", "Enter", "C"};
 
 std::vector<std::string_view> tovalin2_order() {
   std::vector<std::string_view> order = tovalin_order;
@@ -127,14 +127,18 @@ std::vector<std::string_view> tovalin2_order() {
   return order;
 }
 
+// clang-format off
 const std::vector<std::string_view> tovalin4_order = {
     "Scientific", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4", "1", "0",
     "/", "x", "-", "+", "=", "C", "P1", "P2", "P3", "P4", "M+", "M-", "MR", "MS", "MC", "P", "Exp"};
+// clang-format on
 
+// clang-format off
 const std::vector<std::string_view> tovalin6_order = {
     "Scientific", "Trace Off", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4",
     "1", "0", "/", "x", "-", "+", "=", "C", "H", "P5", "P6", "P7", "P8", "P1", "P2", "P3", "P4", "M+", "M-",
     "MR", "MS", "MC", "P", "Exp"};
+// clang-format on
 
 TEST(Keypad, Tovalin) {
   ASSERT_EQ(tovalin_order.size(), 17u);
@@ -144,19 +148,22 @@ TEST(Keypad, Tovalin) {
 
 TEST(Keypad, Tovalin2) {
   ASSERT_EQ(tovalin2_order().size(), 19u);
-  check_keypad(resources::tovalin2, controls::tovalin2, "tovalin2", {108, 122, 116, 122}, tovalin2_order(), false);
+  check_keypad(resources::tovalin2, controls::tovalin2, "tovalin2", {108, 122, 116, 122}, tovalin2_order(),
+               false);
   EXPECT_EQ(resources::tovalin2.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin4) {
   ASSERT_EQ(tovalin4_order.size(), 34u);
-  check_keypad(resources::tovalin4, controls::tovalin4, "tovalin4", {132, 140, 140, 140}, tovalin4_order, true);
+  check_keypad(resources::tovalin4, controls::tovalin4, "tovalin4", {132, 140, 140, 140}, tovalin4_order,
+               true);
   EXPECT_EQ(resources::tovalin4.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin6) {
   ASSERT_EQ(tovalin6_order.size(), 40u);
-  check_keypad(resources::tovalin6, controls::tovalin6, "tovalin6", {132, 172, 140, 172}, tovalin6_order, true);
+  check_keypad(resources::tovalin6, controls::tovalin6, "tovalin6", {132, 172, 140, 172}, tovalin6_order,
+               true);
   ASSERT_EQ(resources::tovalin6.dialogs.size(), 2u);
 }
 
@@ -194,15 +201,17 @@ TEST(Keypad, Tovalin6SpareTemplateHoldsOneHiddenEntryField) {
 
 // Every program carries the same icon, a picture with something in it.
 TEST(Icon, IsSharedAndDrawn) {
-  for (const ResourceModule* module : {&resources::tovalin, &resources::tovalin2, &resources::tovalin4,
-                                       &resources::tovalin6})
+  for (const ResourceModule* module :
+       {&resources::tovalin, &resources::tovalin2, &resources::tovalin4, &resources::tovalin6})
     EXPECT_EQ(module->icon, &resources::icon);
   const IconImage& icon = resources::icon;
   EXPECT_EQ(icon.width, 32);
   EXPECT_EQ(icon.height, 32);
   ASSERT_EQ(icon.argb.size(), 32u * 32u);
-  const auto opaque = std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; });
-  const auto clear = std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return p >> 24 == 0; });
+  const auto opaque =
+      std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; });
+  const auto clear =
+      std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return p >> 24 == 0; });
   EXPECT_GT(opaque, 400);  // a body, not a speck
   EXPECT_GT(clear, 0);     // with a transparent surround
   EXPECT_EQ(opaque + clear, 32 * 32);

@@ -29,7 +29,8 @@ APIRET fresh_env(PRXSTRING command, USHORT* flags, PRXSTRING result) {
     RXSTRING inner{sizeof buffer, buffer};
     SHORT rc = 0;
     RexxStart(0, nullptr, "INNER.CAL", g_inner, nullptr, RXFUNCTION, nullptr, &rc, &inner);
-    answer.assign(inner.strptr != nullptr ? inner.strptr : "none", inner.strptr != nullptr ? inner.strlength : 4);
+    answer.assign(inner.strptr != nullptr ? inner.strptr : "none",
+                  inner.strptr != nullptr ? inner.strlength : 4);
   }
   std::memcpy(result->strptr, answer.data(), answer.size());
   result->strlength = answer.size();
@@ -62,8 +63,10 @@ std::string run_many(int count) {
     const auto start = static_cast<long>(
         RexxStart(1, &argument, "FRESH.CAL", pair, nullptr, RXFUNCTION, nullptr, &rc, &result));
     const std::string expected = std::to_string(2 * i) + std::string(300, 'z') + "ok";
-    const std::string got = result.strptr != nullptr ? std::string(result.strptr, result.strlength) : "(none)";
-    if (start != 0 || got != expected) failure = "run " + n + ": rc " + std::to_string(start) + ", " + got.substr(0, 40);
+    const std::string got =
+        result.strptr != nullptr ? std::string(result.strptr, result.strlength) : "(none)";
+    if (start != 0 || got != expected)
+      failure = "run " + n + ": rc " + std::to_string(start) + ", " + got.substr(0, 40);
     if (result.strptr != nullptr && result.strptr != buffer) RexxFreeMemory(result.strptr);
   }
   if (pair[1].strptr != nullptr) RexxFreeMemory(pair[1].strptr);
@@ -87,9 +90,7 @@ class FreshInterpreter : public ::testing::Test {
   }
 };
 
-TEST_F(FreshInterpreter, RunsKeepTheirRegistrationsAndResultsOnThisThread) {
-  EXPECT_EQ(run_many(runs), "");
-}
+TEST_F(FreshInterpreter, RunsKeepTheirRegistrationsAndResultsOnThisThread) { EXPECT_EQ(run_many(runs), ""); }
 
 TEST_F(FreshInterpreter, RunsKeepTheirRegistrationsAndResultsOnAnotherThread) {
   std::string failure = "not run";

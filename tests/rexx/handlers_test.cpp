@@ -100,7 +100,8 @@ TEST_F(Handlers, FunctionsAndExitsAreCalled) {
 }
 
 TEST_F(Handlers, AHandlerSetsVariablesOfTheRunningMacro) {
-  EXPECT_EQ(run("'set RESULT.1 12.5'; return rc result.1", {}, "Calculator"), value("1 12.5"));  // RXSHV_NEWV: it had no value
+  EXPECT_EQ(run("'set RESULT.1 12.5'; return rc result.1", {}, "Calculator"),
+            value("1 12.5"));  // RXSHV_NEWV: it had no value
   SHVBLOCK block{};
   char name[] = "X";
   block.shvname = {1, name};

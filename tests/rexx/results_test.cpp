@@ -17,10 +17,12 @@ struct Case {
 };
 
 TEST(Results, InTheBufferOnlyWhenTheNulFitsToo) {
+  // clang-format off
   const Case cases[] = {
       {19, 20, true}, {20, 20, false}, {21, 20, false},
       {19, 21, true}, {20, 21, true},  {21, 21, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string source = "return copies('7', " + std::to_string(c.length) + ")";
     RXSTRING pair[2] = {{source.size(), source.data()}, {0, nullptr}};

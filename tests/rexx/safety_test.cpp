@@ -74,7 +74,8 @@ APIRET wait_inside(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) {
 // The interpreter's own handlers would end or crash the process here.
 TEST(Safety, SignalsReachTheProgramsOwnHandlersWhileAWorkerUsesTheInterpreter) {
   constexpr int kSignals[] = {SIGHUP, SIGINT, SIGTERM};
-  struct sigaction counting{}, old[3];
+  struct sigaction counting {
+  }, old[3];
   counting.sa_handler = count_signal;
   sigemptyset(&counting.sa_mask);
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &counting, &old[i]);
@@ -98,7 +99,7 @@ TEST(Safety, SignalsReachTheProgramsOwnHandlersWhileAWorkerUsesTheInterpreter) {
   for (int s : kSignals) {
     for (int i = 0; i < 1000 && g_signals[s] < 2; ++i) usleep(1000);
     EXPECT_EQ(g_signals[s], 2) << "signal " << s;
-    struct sigaction now{};
+    struct sigaction now {};
     sigaction(s, nullptr, &now);
     EXPECT_EQ(now.sa_handler, count_signal) << "signal " << s;
   }

@@ -40,7 +40,8 @@ void guarded(ULONG) {
   o.tripped_after = rexx::stack_guard::tripped();
   o.again = rexx_test::run("return f(1)\nf: procedure; return f(arg(1) + 1)\n");
   // Within the guard: a few thousand levels still work.
-  o.deep = rexx_test::run("return f(3000)\nf: procedure; parse arg n; if n = 0 then return 0; return f(n - 1) + 1\n");
+  o.deep = rexx_test::run(
+      "return f(3000)\nf: procedure; parse arg n; if n = 0 then return 0; return f(n - 1) + 1\n");
   o.done = true;
 }
 
@@ -49,13 +50,15 @@ void guarded(ULONG) {
 // of C on the interpreter alone show it under AddressSanitizer): the halt
 // at the guard is such an error, so this runs in the normal build only.
 TEST(StackGuard, HaltsEndlessRecursionAndTheThreadGoesOn) {
-  if (!normal_build) GTEST_SKIP() << "the interpreter's traceback overflows its buffer under AddressSanitizer";
+  if (!normal_build)
+    GTEST_SKIP() << "the interpreter's traceback overflows its buffer under AddressSanitizer";
   Outcomes outcomes;
   g_outcomes = &outcomes;
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, guarded, 0, CREATE_READY, stack), NO_ERROR);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!outcomes.done && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!outcomes.done && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_TRUE(outcomes.done);
   EXPECT_EQ(outcomes.endless, rexx_test::no_value(-4));
   EXPECT_TRUE(outcomes.tripped_endless);

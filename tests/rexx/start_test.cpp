@@ -55,12 +55,11 @@ TEST(RexxStart, ResultsAndFailureShapes) {
   }
 }
 
-TEST(RexxStart, TheReturnCodeIsTheResultAsANumber) {
-  EXPECT_EQ(run("return 42").return_code, 42);
-}
+TEST(RexxStart, TheReturnCodeIsTheResultAsANumber) { EXPECT_EQ(run("return 42").return_code, 42); }
 
 // Each of these crashes the interpreter if it gets it.
 TEST(RexxStart, SourcesWithoutAClauseReturnNoValue) {
+  // clang-format off
   const std::string sources[] = {
       "", " ", "\n", "\r\n", "\t\f\v ", ";", ";;", " ; ; ", "\x1a", "/* c */", "/**/", "/* a /* nested */ b */",
       "/*\n*/", "-- line", "-- line\n", "--", "--x\r", "#!/usr/bin/rexx", "#!/usr/bin/rexx\n", "#!x\r\n", "#!",
@@ -68,12 +67,14 @@ TEST(RexxStart, SourcesWithoutAClauseReturnNoValue) {
       std::string("\0", 1), std::string("\0nop", 4), std::string(" \0 ", 3), std::string("-- \0\nnop", 8),
       std::string("\x1a\0", 2),
   };
+  // clang-format on
   for (const auto& s : sources) {
     EXPECT_EQ(run(s), no_value()) << '"' << s << '"';
   }
 }
 
 TEST(RexxStart, ClausesAfterCommentsStillRun) {
+  // clang-format off
   const Case cases[] = {
       {"/* c */ return 1", value("1")},
       {"-- c\nreturn 2", value("2")},
@@ -82,6 +83,7 @@ TEST(RexxStart, ClausesAfterCommentsStillRun) {
       {"#!x\rreturn 5", value("5")},
       {";\n/* a */ -- b\n return 6", value("6")},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(run(c.source), c.expected) << c.source;
 }
 
@@ -102,7 +104,8 @@ class ByFileName : public ::testing::Test {
     RXSTRING result{sizeof buffer, buffer};
     RXSTRING args[2] = {{1, const_cast<char*>("6")}, {1, const_cast<char*>("7")}};
     Outcome out;
-    out.rc = static_cast<long>(RexxStart(2, args, name, nullptr, nullptr, RXFUNCTION, nullptr, &out.return_code, &result));
+    out.rc = static_cast<long>(
+        RexxStart(2, args, name, nullptr, nullptr, RXFUNCTION, nullptr, &out.return_code, &result));
     out.has_value = result.strptr != nullptr;
     if (out.has_value) out.value.assign(result.strptr, result.strlength);
     if (!out.has_value) out.return_code = 0;
@@ -126,7 +129,8 @@ TEST_F(ByFileName, AMissingFileIsTheInterpretersError) {
   char buffer[32];
   RXSTRING result{sizeof buffer, buffer};
   SHORT rc = 0;
-  const auto got = static_cast<long>(RexxStart(0, nullptr, "MISSING.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
+  const auto got = static_cast<long>(
+      RexxStart(0, nullptr, "MISSING.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
   ::testing::internal::GetCapturedStderr();
   EXPECT_LT(got, 0);
   EXPECT_EQ(result.strptr, nullptr);
@@ -140,7 +144,8 @@ TEST_F(ByFileName, AFileTooLargeToHoldIsRefusedWithoutReadingIt) {
   char buffer[32];
   RXSTRING result{sizeof buffer, buffer};
   SHORT rc = 0;
-  const auto got = static_cast<long>(RexxStart(0, nullptr, "PROGRAM1.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
+  const auto got = static_cast<long>(
+      RexxStart(0, nullptr, "PROGRAM1.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(got, -3);  // as for a file that cannot be read
   EXPECT_EQ(result.strptr, nullptr);

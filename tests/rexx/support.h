@@ -14,8 +14,10 @@ struct Outcome {
   long rc = 0;             // RexxStart's value, as the signed number it is
   bool has_value = false;  // the result pointer was not NULL
   std::string value;
-  short return_code = 0;   // not compared
-  bool operator==(const Outcome& o) const { return rc == o.rc && has_value == o.has_value && value == o.value; }
+  short return_code = 0;  // not compared
+  bool operator==(const Outcome& o) const {
+    return rc == o.rc && has_value == o.has_value && value == o.value;
+  }
 };
 
 inline void PrintTo(const Outcome& o, std::ostream* os) {
@@ -35,8 +37,9 @@ inline Outcome run(std::string_view source, const std::vector<std::string>& args
   char buffer[256];
   os2::RXSTRING result{sizeof buffer, buffer};
   Outcome out;
-  out.rc = static_cast<long>(os2::RexxStart(static_cast<os2::LONG>(argv.size()), argv.data(), "TEST.CAL", pair,
-                                             environment, os2::RXFUNCTION, exits, &out.return_code, &result));
+  out.rc =
+      static_cast<long>(os2::RexxStart(static_cast<os2::LONG>(argv.size()), argv.data(), "TEST.CAL", pair,
+                                       environment, os2::RXFUNCTION, exits, &out.return_code, &result));
   out.has_value = result.strptr != nullptr;
   if (out.has_value) out.value.assign(result.strptr, result.strlength);
   if (out.has_value && result.strptr != buffer) os2::RexxFreeMemory(result.strptr);

@@ -28,12 +28,18 @@ std::vector<APIRET> answers(const std::string& prefix) {
   std::string upper_s = s, upper_f = f, upper_e = e;
   for (auto* name : {&upper_s, &upper_f, &upper_e})
     for (char& c : *name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return {RexxRegisterSubcomExe(s.c_str(), subcom, nullptr),   RexxRegisterSubcomExe(upper_s.c_str(), subcom, nullptr),
-          RexxDeregisterSubcom(s.c_str(), nullptr),           RexxDeregisterSubcom(s.c_str(), nullptr),
-          RexxRegisterFunctionExe(f.c_str(), function),       RexxRegisterFunctionExe(upper_f.c_str(), function),
-          RexxDeregisterFunction(f.c_str()),                  RexxDeregisterFunction(f.c_str()),
-          RexxRegisterExitExe(e.c_str(), exit_handler, nullptr), RexxRegisterExitExe(upper_e.c_str(), exit_handler, nullptr),
-          RexxDeregisterExit(e.c_str(), nullptr),             RexxDeregisterExit(e.c_str(), nullptr)};
+  return {RexxRegisterSubcomExe(s.c_str(), subcom, nullptr),
+          RexxRegisterSubcomExe(upper_s.c_str(), subcom, nullptr),
+          RexxDeregisterSubcom(s.c_str(), nullptr),
+          RexxDeregisterSubcom(s.c_str(), nullptr),
+          RexxRegisterFunctionExe(f.c_str(), function),
+          RexxRegisterFunctionExe(upper_f.c_str(), function),
+          RexxDeregisterFunction(f.c_str()),
+          RexxDeregisterFunction(f.c_str()),
+          RexxRegisterExitExe(e.c_str(), exit_handler, nullptr),
+          RexxRegisterExitExe(upper_e.c_str(), exit_handler, nullptr),
+          RexxDeregisterExit(e.c_str(), nullptr),
+          RexxDeregisterExit(e.c_str(), nullptr)};
 }
 
 struct Unprepared {
@@ -73,11 +79,12 @@ TEST(Registrations, WhatAThreadWithoutAnInterpreterRegistersReachesRuns) {
   ASSERT_EQ(DosCreateThread(
                 &tid,
                 [](ULONG) {
-                  RexxRegisterFunctionExe("BareAnswer", [](PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) -> APIRET {
-                    result->strptr[0] = '8';
-                    result->strlength = 1;
-                    return 0;
-                  });
+                  RexxRegisterFunctionExe("BareAnswer",
+                                          [](PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) -> APIRET {
+                                            result->strptr[0] = '8';
+                                            result->strlength = 1;
+                                            return 0;
+                                          });
                   g->done = true;
                 },
                 0, CREATE_READY, 0),

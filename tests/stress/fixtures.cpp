@@ -13,6 +13,7 @@ std::string shipped(const std::string& name) {
 }
 
 // What each of them does when its key runs it; the rest are the shipped ones.
+// clang-format off
 const Files fixture_macros = {
     // An interpreter error at every run.
     {"MINUS.CAL", "parse arg a, b\nreturn a / 0\n"},
@@ -45,10 +46,11 @@ const Files fixture_macros = {
      "parse arg r, v\n'SET 99 1'\n'SET' r 'not-a-number'\n'GET' r '1bad'\n'BOGUS'\n"
      "'GET' r 'x'\n'DISPLAY' x\n"},
 };
+// clang-format on
 
-const char* macro_files[] = {"MULTIPLY.CAL", "MINUS.CAL",    "PLUS.CAL",     "DIVIDE.CAL",   "INTEGER.CAL",
-                             "REMAIND.CAL",  "POWER.CAL",    "PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL",
-                             "PROGRAM4.CAL", "MEMPLUS.CAL",  "MEMMINUS.CAL", "MEMSTORE.CAL", "MEMRECAL.CAL",
+const char* macro_files[] = {"MULTIPLY.CAL", "MINUS.CAL",   "PLUS.CAL",     "DIVIDE.CAL",   "INTEGER.CAL",
+                             "REMAIND.CAL",  "POWER.CAL",   "PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL",
+                             "PROGRAM4.CAL", "MEMPLUS.CAL", "MEMMINUS.CAL", "MEMSTORE.CAL", "MEMRECAL.CAL",
                              "MEMCLEAR.CAL", "DATATYPE.CAL"};
 
 // The number check itself issues commands: its SET is refused (it would wait

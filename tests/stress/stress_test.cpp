@@ -81,11 +81,14 @@ struct RunWatch {
 };
 RunWatch watch;
 
-std::string text_of(const RXSTRING& s) { return s.strptr ? std::string(s.strptr, s.strlength) : std::string(); }
+std::string text_of(const RXSTRING& s) {
+  return s.strptr ? std::string(s.strptr, s.strlength) : std::string();
+}
 
 bool same_request(const macro::RunRequest& a, const macro::RunRequest& b) {
   for (int i = 0; i < 2; ++i)
-    if (a.arguments[i].strptr != b.arguments[i].strptr || a.arguments[i].strlength != b.arguments[i].strlength)
+    if (a.arguments[i].strptr != b.arguments[i].strptr ||
+        a.arguments[i].strlength != b.arguments[i].strlength)
       return false;
   return a.argument_count == b.argument_count && a.macro == b.macro && a.target == b.target &&
          a.completion == b.completion && a.frame == b.frame;
@@ -101,8 +104,7 @@ void run_ended() {
   const macro::RunRequest& now = macro::run_request();
   // The result lands in the target's buffer as the interpreter returns, and
   // that buffer may hold the first argument (the accumulator).
-  const bool result_over_argument =
-      now.target != nullptr && now.target->strptr == now.arguments[0].strptr;
+  const bool result_over_argument = now.target != nullptr && now.target->strptr == now.arguments[0].strptr;
   if (!same_request(now, watch.at_start) ||
       (!result_over_argument && text_of(now.arguments[0]) != watch.first_argument))
     ++watch.changed;
@@ -177,7 +179,8 @@ void check_integer_state(const std::string& shown, const std::string& where) {
   EXPECT_EQ(shown, integer::state.display) << where;
   long long value = 0;
   const auto [end, ec] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
-  EXPECT_TRUE(ec == std::errc{} && end == shown.data() + shown.size() && !shown.empty()) << where << ": " << shown;
+  EXPECT_TRUE(ec == std::errc{} && end == shown.data() + shown.size() && !shown.empty())
+      << where << ": " << shown;
   EXPECT_TRUE(value >= INT32_MIN && value <= INT32_MAX) << where << ": " << shown;
 }
 
@@ -188,7 +191,8 @@ void check_integer_state(const std::string& shown, const std::string& where) {
 constexpr USHORT trace_switch_id = 276;
 std::vector<HWND> controls_of(HWND client) {
   std::vector<HWND> found = pm::children(client);
-  std::erase_if(found, [](HWND h) { return pm::window_id(h) == display_id || pm::window_id(h) == trace_switch_id; });
+  std::erase_if(found,
+                [](HWND h) { return pm::window_id(h) == display_id || pm::window_id(h) == trace_switch_id; });
   return found;
 }
 
@@ -263,11 +267,13 @@ TEST_P(Stress, RandomKeySequencesKeepTheState) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Stress,
                          ::testing::Values(Case{"tovalin", &integer::tovalin_program, nullptr},
                                            Case{"tovalin2", &integer::tovalin2_program, nullptr},
                                            Case{"tovalin4", &macro::tovalin4_program, &macro::tovalin4_variant},
                                            Case{"tovalin6", &console::tovalin6_program, &console::tovalin6_variant}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace

@@ -67,8 +67,8 @@ std::string DriverRun::displays() const {
   return shown;
 }
 
-DriverRun run_key_driver(const fs::path& folder, std::string_view program, const std::vector<std::string>& keys,
-                         const DriverOptions& options) {
+DriverRun run_key_driver(const fs::path& folder, std::string_view program,
+                         const std::vector<std::string>& keys, const DriverOptions& options) {
   // timeout answers 124, or 128 + 9 after its KILL, when the driver hung.
   std::vector<std::string> words{"timeout", "-s", "KILL", "120"};
   if (options.unprivileged && geteuid() == 0) {

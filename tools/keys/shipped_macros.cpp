@@ -53,11 +53,12 @@ bool ShippedMacros::enter_if_missing(std::string_view program, std::string_view 
   fs::copy(shipped_folder, copy_, fs::copy_options::recursive, error);
   if (!error) fs::current_path(copy_, error);
   if (error) {
-    std::fprintf(stderr, "tovalin-keys: cannot copy the shipped macros from %s: %s\n",
-                 shipped_folder.c_str(), error.message().c_str());
+    std::fprintf(stderr, "tovalin-keys: cannot copy the shipped macros from %s: %s\n", shipped_folder.c_str(),
+                 error.message().c_str());
     return false;
   }
-  std::fprintf(stderr, "tovalin-keys: no macro files of %.*s in this folder; using the shipped ones from %s\n",
+  std::fprintf(stderr,
+               "tovalin-keys: no macro files of %.*s in this folder; using the shipped ones from %s\n",
                static_cast<int>(program.size()), program.data(), shipped_folder.c_str());
   return true;
 }
