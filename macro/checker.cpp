@@ -134,10 +134,15 @@ Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(con
     guard.unlock();
     return fallback();
   }
+  // A check is quick and worth a moment's look; tokenizing a macro takes far
+  // longer than the look, which would only burn the time at start-up.
+  const bool quick = job.kind == JobKind::check;
   submit_locked(c, std::move(job));
-  guard.unlock();
-  look_for_answer(c);
-  guard.lock();
+  if (quick) {
+    guard.unlock();
+    look_for_answer(c);
+    guard.lock();
+  }
   const auto done = [&] { return c.finished.load(); };
   if (!limited) {
     c.changed.wait(guard, done);
