@@ -163,8 +163,15 @@ FileText read_file(const std::filesystem::path& file) {
   return result;
 }
 
+// The number check judges the file only when it answers at all: one that
+// is missing, broken, failing or looping refuses everything, and would throw
+// away every register the user kept (and wait for each in turn).
+bool number_check_answers() { return check_number("9", "Whole") && check_number("0", "Number"); }
+
 // What of the file can be trusted, and the first reason to distrust the rest.
-SavedState trusted_state(const FileText& read, std::string& damage) {
+// `unchecked`: the number check does not answer, and the values were taken
+// as the file holds them.
+SavedState trusted_state(const FileText& read, std::string& damage, bool& unchecked) {
   if (read.outcome == FileText::oversized) {
     damage = "larger than " + std::to_string(max_state_file_size >> 20) + " MiB";
     return {};
@@ -173,6 +180,14 @@ SavedState trusted_state(const FileText& read, std::string& damage) {
   damage = parsed.damage;
   if (parsed.untrusted) return {};
   SavedState& saved = parsed.saved;
+  unchecked = !number_check_answers();
+  if (unchecked) {
+    // The shipped check's own rule for the precision: 1 to 100.
+    const std::string& p = saved.precision;  // digits only, as the file was read
+    if (p.size() > 3 || std::atoi(p.c_str()) < 1 || std::atoi(p.c_str()) > 100)
+      saved.precision.assign(1, '9');
+    return saved;
+  }
   if (!check_number(saved.precision, "Whole")) {
     if (damage.empty()) damage = "the precision " + saved.precision + " is refused by the number check";
     saved.precision.assign(
@@ -248,9 +263,13 @@ void load_state() {
     return;
   }
   std::string damage;
+  bool unchecked = false;
   SavedState saved;
-  if (read.outcome != FileText::missing) saved = trusted_state(read, damage);
+  if (read.outcome != FileText::missing) saved = trusted_state(read, damage, unchecked);
   apply(saved);
+  if (unchecked)
+    say(program,
+        "the number check does not answer; the state file " + file->string() + " is taken as it was kept");
   if (!damage.empty()) keep_damaged(program, *file, damage);
   {
     const std::lock_guard guard(k.lock);

@@ -109,6 +109,46 @@ TEST(State, TwoInstancesWriteWholeFiles) {
   for (int number = 1; number <= 50; ++number) EXPECT_TRUE(!r[number - 1] || holds(number)) << last;
 }
 
+// A number check that cannot answer judges nothing: the registers and the
+// precision come back as they were kept, the file stays as it is (not set
+// aside as damaged), and one line says why nothing was checked. A missing
+// check (nullptr) is left out of the folder.
+struct Unanswering {
+  const char* name;
+  const char* check;
+};
+void PrintTo(const Unanswering& u, std::ostream* out) { *out << u.name; }
+
+class NumberCheckWithoutAnswer : public testing::TestWithParam<Unanswering> {};
+
+TEST_P(NumberCheckWithoutAnswer, KeepsTheStateAsItWas) {
+  Place place;
+  const std::string kept = "tovalin-state 1\nprecision 4\nform scientific\nregister 7 12.5\nend\n";
+  place.write_state("tovalin4", kept);
+  if (GetParam().check == nullptr)
+    fs::remove(place.macros() / "DATATYPE.CAL");
+  else
+    place.write_macro("DATATYPE.CAL", GetParam().check);
+  const Driven run = drive(place, "tovalin4", "MR 0 7 C 2 / 3 =");
+  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.displays.size(), 9u);
+  EXPECT_EQ(run.displays[3], "12.5");
+  EXPECT_EQ(run.displays[8], "0.6667");  // the kept precision
+  EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);
+  EXPECT_FALSE(fs::exists(place.state_file("tovalin4").string() + ".bad"));
+  int said = 0;
+  for (const std::string& line : run.errors)
+    said += line.find("the number check does not answer") != std::string::npos;
+  EXPECT_EQ(said, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(State, NumberCheckWithoutAnswer,
+                         testing::Values(Unanswering{"missing", nullptr},
+                                         Unanswering{"a REXX error", "x = (\n"},
+                                         Unanswering{"failing", "return 1 / 0\n"},
+                                         Unanswering{"refusing everything", "return 0\n"}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
 // The box shows the form in force at start: its text and its mark.
 TEST(State, TheScientificBoxShowsTheKeptForm) {
   Place place;
