@@ -1,8 +1,9 @@
 # The Debian package of ./dev package, made by CPack's DEB generator from the
 # same install rules as `cmake --install`: one description of what is
 # installed serves both, and a binary package needs no debian/ source tree.
-# dpkg-shlibdeps finds Depends from the programs' libraries (Regina, FLTK,
-# the X libraries, the C++ runtime); the launcher needs only /bin/sh.
+# ./dev package builds it with TOVALIN_BUNDLE_LIBRARIES off, so that
+# dpkg-shlibdeps finds Depends from the programs' shared libraries (Regina,
+# FLTK, the X libraries, the C++ runtime); the launcher needs only /bin/sh.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovalin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

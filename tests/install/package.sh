@@ -39,11 +39,11 @@ has - /usr/share/doc/tovalin/copyright
 has - /usr/share/doc/tovalin/changelog.gz
 
 # --- Depends: every shared library a packaged program needs, found by the
-# dynamic linker here, belongs to a package that Depends names (the programs
-# may carry FLTK and Regina inside them; then those are no dependency).
+# dynamic linker here, belongs to a package that Depends names; the package
+# uses Debian's Regina and FLTK rather than copies of its own.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=" $(printf '%s\n' "$depends" | tr ',' '\n' | awk '{ print $1 }' | tr '\n' ' ')"
-for lib in libc6 libx11-6; do [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"; done
+for lib in libc6 libx11-6 libregina3 libfltk1.3; do [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"; done
 dpkg-deb -x "$deb" "$tmp/unpacked"
 ldconfig -p >"$tmp/ldconfig"
 for program in "$tmp"/unpacked/usr/libexec/tovalin/*; do
