@@ -6,21 +6,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_start_wm
 
-# A click on the keypad's background, away from every control: reading the
-# display gave the keyboard to the display field.
-focus_keypad() {
-  local place
-  place=$(e2e_control client)
-  [ -n "$place" ] || e2e_fail "no keypad client"
-  set -- $place
-  e2e_click_at "$1" $(($2 + 2)) $(($3 + 2))
-}
-
 # keys KEY...: typed into the keypad; then the display should read $expected.
 typed() {
   local expected=$1
   shift
-  focus_keypad
+  e2e_focus_keypad
   e2e_xdotool key --delay 30 "$@"
   e2e_expect_display "$expected"
 }

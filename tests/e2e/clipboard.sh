@@ -7,16 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Keys go to the window under the pointer (no window manager here), and a
 # click on the keypad's background gives them to the keypad.
-focus_keypad() {
-  local place
-  place=$(e2e_control client)
-  set -- $place
-  e2e_click_at "$1" $(($2 + 2)) $(($3 + 2))
-}
-
 e2e_start tovalin4 "$e2e_root"/macros/*.CAL
 
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key 1 2 period 5 ctrl+c
 for selection in clipboard primary; do
   copied=$(timeout 5 xclip -o -selection "$selection" 2>/dev/null || true)
@@ -25,7 +18,7 @@ done
 e2e_expect_display 12.5
 
 # Reading the display left the keyboard in the field: give it back.
-focus_keypad
+e2e_focus_keypad
 
 printf ' 3,5e-2\n' | xclip -selection clipboard -i
 e2e_xdotool key Escape ctrl+v

@@ -5,15 +5,6 @@
 # to the keypad); Escape halts a macro that loops, and the keypad goes on.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# A click on the keypad's background, away from every control.
-focus_keypad() {
-  local place
-  place=$(e2e_control client)
-  [ -n "$place" ] || e2e_fail "no keypad client"
-  set -- $place
-  e2e_click_at "$1" $(($2 + 2)) $(($3 + 2))
-}
-
 mkdir -p "$e2e_tmp/files"
 for macro in "$e2e_root"/macros/*.CAL; do
   [ "$(basename "$macro")" = PROGRAM1.CAL ] || cp "$macro" "$e2e_tmp/files/"
@@ -21,7 +12,7 @@ done
 printf '/* loops */\ndo forever; nop; end\n' >"$e2e_tmp/files/PROGRAM1.CAL"
 e2e_start tovalin4 "$e2e_tmp"/files/*.CAL
 
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key 2 plus 3 equal
 e2e_expect_display 5
 
@@ -29,29 +20,29 @@ e2e_expect_display 5
 # replaces that text in the field and reaches no key.
 e2e_xdotool key 9
 e2e_expect_display 9
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key plus 1 Return
 e2e_expect_display 6
 
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key 6 asterisk 7 KP_Enter
 e2e_expect_display 42
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key Escape
 e2e_expect_display 0
 
 # P1 loops for ever until Escape halts it; the run ends as Error.
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key 7 F1
 sleep 0.3
 e2e_xdotool key Escape
 e2e_expect_display Error
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key 2 plus 3 equal
 e2e_expect_display 5
 
 # Closing while the macro loops still ends the program.
-focus_keypad
+e2e_focus_keypad
 e2e_xdotool key 7 F1
 sleep 0.3
 e2e_close

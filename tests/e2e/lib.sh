@@ -103,6 +103,17 @@ e2e_click_at() {
   e2e_xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
 }
 
+# e2e_focus_keypad: a click on the keypad's background, away from every
+# control, which gives the keyboard to the keypad (reading the display may
+# have given it to the display field).
+e2e_focus_keypad() {
+  local place
+  place=$(e2e_control client)
+  [ -n "$place" ] || e2e_fail "no keypad client"
+  set -- $place
+  e2e_click_at "$1" $(($2 + 2)) $(($3 + 2))
+}
+
 # e2e_click LABEL [BUTTON]: clicks the middle of the key or check box that was
 # so labelled when the window appeared.
 e2e_click() {
