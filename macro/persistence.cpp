@@ -163,10 +163,24 @@ FileText read_file(const std::filesystem::path& file) {
   return result;
 }
 
-// The number check judges the file only when it answers at all: one that
-// is missing, broken, failing or looping refuses everything, and would throw
-// away every register the user kept (and wait for each in turn).
-bool number_check_answers() { return check_number("9", "Whole") && check_number("0", "Number"); }
+// A refusal counts only from a number check that answers at all: one that is
+// missing, broken, failing or looping refuses everything, and would throw
+// away every register the user kept (and wait for each in turn). The first
+// refusal asks it about 9 and 0; a check that refuses those is asked nothing
+// more, and a file whose items all pass costs no extra check.
+class Judge {
+ public:
+  bool refuses(const std::string& text, std::string_view option) {
+    if (answers_ == false || check_number(text, option)) return false;
+    if (!answers_) answers_ = check_number("9", "Whole") && check_number("0", "Number");
+    return *answers_;
+  }
+  // The check does not answer: the items were taken as the file holds them.
+  bool unchecked() const { return answers_ == false; }
+
+ private:
+  std::optional<bool> answers_;
+};
 
 // What of the file can be trusted, and the first reason to distrust the rest.
 // `unchecked`: the number check does not answer, and the values were taken
@@ -180,23 +194,23 @@ SavedState trusted_state(const FileText& read, std::string& damage, bool& unchec
   damage = parsed.damage;
   if (parsed.untrusted) return {};
   SavedState& saved = parsed.saved;
-  unchecked = !number_check_answers();
-  if (unchecked) {
-    // The shipped check's own rule for the precision: 1 to 100.
-    const std::string& p = saved.precision;  // digits only, as the file was read
-    if (p.size() > 3 || std::atoi(p.c_str()) < 1 || std::atoi(p.c_str()) > 100)
-      saved.precision.assign(1, '9');
-    return saved;
-  }
-  if (!check_number(saved.precision, "Whole")) {
+  Judge judge;
+  if (judge.refuses(saved.precision, "Whole")) {
     if (damage.empty()) damage = "the precision " + saved.precision + " is refused by the number check";
     saved.precision.assign(
         1, '9');  // not = "9": GCC 12 at -O3 warns of a memcpy overlap that is none (-Wrestrict)
   }
   for (std::size_t i = 0; i < saved.registers.size(); ++i) {
-    if (!saved.registers[i] || check_number(*saved.registers[i], "Number")) continue;
+    if (!saved.registers[i] || !judge.refuses(*saved.registers[i], "Number")) continue;
     if (damage.empty()) damage = "register " + std::to_string(i + 1) + " does not hold a number";
     saved.registers[i].reset();
+  }
+  unchecked = judge.unchecked();
+  if (unchecked) {
+    // The shipped check's own rule for the precision: 1 to 100.
+    const std::string& p = saved.precision;  // digits only, as the file was read
+    if (p.size() > 3 || std::atoi(p.c_str()) < 1 || std::atoi(p.c_str()) > 100)
+      saved.precision.assign(1, '9');
   }
   return saved;
 }
