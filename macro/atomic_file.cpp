@@ -8,25 +8,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/write_all.h"
+
 namespace macro {
 
 namespace {
 
 std::string failure(std::string_view what, const std::filesystem::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 // The folder's entry for the rename reaches the disk.
@@ -51,7 +40,7 @@ bool replace_file(const std::filesystem::path& file, std::string_view text, std:
     error = failure("cannot write", file.parent_path());
     return false;
   }
-  bool done = ::fchmod(fd, 0600) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
+  bool done = ::fchmod(fd, 0600) == 0 && shell::write_all(fd, text) && ::fsync(fd) == 0;
   if (!done) error = failure("cannot write", temporary);
   if (::close(fd) != 0 && done) {
     error = failure("cannot write", temporary);

@@ -21,6 +21,7 @@
 
 #include "platform/dos/immortal.h"
 #include "shell/state_folder.h"
+#include "shell/write_all.h"
 
 namespace shell {
 
@@ -30,18 +31,6 @@ namespace {
 std::atomic<int> crash_read_fd{-1};
 std::atomic<int> crash_original_fd{-1};
 std::atomic<int> crash_log_fd{-1};
-
-// Writes all of `data`, or as much as the file takes: an error (a full disk)
-// drops the rest rather than waiting.
-void write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
 
 class LogFile {
  public:
@@ -59,7 +48,7 @@ class LogFile {
       if (fd_ < 0) return;
       const std::size_t room = max_log_bytes - 1 - size_;
       const std::size_t piece = std::min(room, data.size());
-      write_all(fd_, data.data(), piece);
+      write_all(fd_, data.substr(0, piece));  // an error (a full disk) drops the rest
       size_ += piece;
       data.remove_prefix(piece);
       at_line_start = false;
@@ -124,8 +113,8 @@ void drain_pipe() {
   const int out = crash_original_fd.load();
   const int log = crash_log_fd.load();
   for (ssize_t n; in >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;) {
-    if (out >= 0) write_all(out, buffer, static_cast<std::size_t>(n));
-    if (log >= 0) write_all(log, buffer, static_cast<std::size_t>(n));
+    if (out >= 0) write_all(out, {buffer, static_cast<std::size_t>(n)});
+    if (log >= 0) write_all(log, {buffer, static_cast<std::size_t>(n)});
   }
 }
 
@@ -156,7 +145,7 @@ void release_crashes() {
 }
 
 void pass_on(std::string_view chunk) {
-  write_all(tee.original_fd, chunk.data(), chunk.size());
+  write_all(tee.original_fd, chunk);
   while (!chunk.empty()) {
     const std::size_t end = chunk.find('\n');
     const std::string_view piece = chunk.substr(0, end == std::string_view::npos ? chunk.size() : end + 1);
@@ -243,7 +232,7 @@ StderrLog::~StderrLog() {
   std::fflush(stderr);
   ::dup2(tee.original_fd, STDERR_FILENO);
   const char stop = 0;
-  write_all(tee.stop_fd[1], &stop, 1);
+  write_all(tee.stop_fd[1], {&stop, 1});
   thread_.join();
   release_crashes();
   if (!tee.partial.empty() && tee.listener != nullptr) tee.listener(tee.partial);
