@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -98,18 +99,22 @@ TEST(RexxStart, NoClauseAndNoResultArea) {
 // The calculators keep their programs in the current directory.
 class ByFileName : public ::testing::Test {
  protected:
-  static Outcome run_file(const char* name, const std::string& contents) {
-    std::ofstream(name, std::ios::binary) << contents;
+  // The program `name` run by its file name with the arguments.
+  static Outcome start(const char* name, std::span<RXSTRING> args = {}) {
     char buffer[32];
     RXSTRING result{sizeof buffer, buffer};
-    RXSTRING args[2] = {{1, const_cast<char*>("6")}, {1, const_cast<char*>("7")}};
     Outcome out;
-    out.rc = static_cast<long>(
-        RexxStart(2, args, name, nullptr, nullptr, RXFUNCTION, nullptr, &out.return_code, &result));
+    out.rc = static_cast<long>(RexxStart(static_cast<LONG>(args.size()), args.data(), name, nullptr, nullptr,
+                                         RXFUNCTION, nullptr, &out.return_code, &result));
     out.has_value = result.strptr != nullptr;
     if (out.has_value) out.value.assign(result.strptr, result.strlength);
     if (!out.has_value) out.return_code = 0;
     return out;
+  }
+  static Outcome run_file(const char* name, const std::string& contents) {
+    std::ofstream(name, std::ios::binary) << contents;
+    RXSTRING args[2] = {{1, const_cast<char*>("6")}, {1, const_cast<char*>("7")}};
+    return start(name, args);
   }
   test_support::WorkFolder folder_{"tovalin-rexx"};
 };
@@ -126,14 +131,10 @@ TEST_F(ByFileName, AFileWithoutAClauseReturnsNoValue) {
 
 TEST_F(ByFileName, AMissingFileIsTheInterpretersError) {
   ::testing::internal::CaptureStderr();
-  char buffer[32];
-  RXSTRING result{sizeof buffer, buffer};
-  SHORT rc = 0;
-  const auto got = static_cast<long>(
-      RexxStart(0, nullptr, "MISSING.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
+  const Outcome got = start("MISSING.TVL");
   ::testing::internal::GetCapturedStderr();
-  EXPECT_LT(got, 0);
-  EXPECT_EQ(result.strptr, nullptr);
+  EXPECT_LT(got.rc, 0);
+  EXPECT_FALSE(got.has_value);
 }
 
 // Sparse: no disk is used, but reading it whole would take 100 GB.
@@ -141,14 +142,10 @@ TEST_F(ByFileName, AFileTooLargeToHoldIsRefusedWithoutReadingIt) {
   std::ofstream("PROGRAM1.TVL").close();
   std::filesystem::resize_file("PROGRAM1.TVL", std::uintmax_t{100} << 30);
   ::testing::internal::CaptureStderr();
-  char buffer[32];
-  RXSTRING result{sizeof buffer, buffer};
-  SHORT rc = 0;
-  const auto got = static_cast<long>(
-      RexxStart(0, nullptr, "PROGRAM1.TVL", nullptr, nullptr, RXFUNCTION, nullptr, &rc, &result));
+  const Outcome got = start("PROGRAM1.TVL");
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(got, -3);  // as for a file that cannot be read
-  EXPECT_EQ(result.strptr, nullptr);
+  EXPECT_EQ(got.rc, -3);  // as for a file that cannot be read
+  EXPECT_FALSE(got.has_value);
   EXPECT_EQ(said, "PROGRAM1.TVL is too large to run (more than 16777216 bytes)\n");
 }
 
