@@ -47,29 +47,30 @@ class Focus : public Core {
   HWND frame = 0, client = 0, display = 0, key = 0, other = 0, other_client = 0;
 };
 
-// A window of the program taking the focus, and the window manager
-// activating the frame again: the window that had the focus has it again.
-struct BackRow {
+// A window of the keypad, and the role the focus log gives it.
+struct WindowRow {
   std::string_view name;
-  HWND Focus::*had_focus;
+  HWND Focus::*window;
   std::string role;
 };
 
-const BackRow back_rows[] = {
+// A window of the program taking the focus, and the window manager
+// activating the frame again: the window that had the focus has it again.
+const WindowRow back_rows[] = {
     {"Keypad", &Focus::client, "client"},
     {"DisplayField", &Focus::display, "display"},
 };
 
-class FocusComesBack : public Focus, public ::testing::WithParamInterface<BackRow> {};
+class FocusComesBack : public Focus, public ::testing::WithParamInterface<WindowRow> {};
 
 TEST_P(FocusComesBack, ToTheWindowThatHadItWhenTheFrameIsActivatedAgain) {
-  const BackRow& row = GetParam();
-  focus(this->*row.had_focus);
+  const WindowRow& row = GetParam();
+  focus(this->*row.window);
   switch_to(frame, other);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), other_client);
   clear_recorded();
   switch_to(other, frame);
-  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), this->*row.had_focus);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), this->*row.window);
   EXPECT_TRUE(sequence_is({{"other", WM_ACTIVATE, posted},
                            {"frame", WM_ACTIVATE, posted},
                            {"other client", WM_SETFOCUS, sent},
@@ -136,23 +137,17 @@ TEST_F(Focus, AClickOnTheKeypadsBackgroundGivesItTheKeyboard) {
 
 // Keys typed right after a click go where the click put the focus, though
 // both were queued before either was handled.
-struct TypedRow {
-  std::string_view name;
-  HWND Focus::*clicked;
-  std::string role;
-};
-
-const TypedRow typed_rows[] = {
+const WindowRow typed_rows[] = {
     {"IntoTheDisplayField", &Focus::display, "display"},
     {"OnAKey", &Focus::key, "client"},
 };
 
-class TypedAfterAClick : public Focus, public ::testing::WithParamInterface<TypedRow> {};
+class TypedAfterAClick : public Focus, public ::testing::WithParamInterface<WindowRow> {};
 
 TEST_P(TypedAfterAClick, GoesWhereTheClickPutTheFocus) {
-  const TypedRow& row = GetParam();
+  const WindowRow& row = GetParam();
   focus(row.role == "display" ? client : display);
-  ASSERT_TRUE(pm::click(this->*row.clicked, 1));
+  ASSERT_TRUE(pm::click(this->*row.window, 1));
   ASSERT_TRUE(pm::type_key(frame, KC_CHAR, '5'));
   ASSERT_TRUE(pm::run_until_idle(hab));
   const auto typed =
