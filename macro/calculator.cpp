@@ -47,8 +47,8 @@ void on_control(HWND window, USHORT id) {
 void on_initdlg(HWND window) {
   make_keypad_record(window);
   register_environment();
-  start_checker();  // it tokenizes the images
-  for (int index = 0; index < macro_count; ++index) load_macro_image(index);
+  start_checker();  // it runs the number checks of the state file
+  for (int index = 0; index < macro_count; ++index) read_macro_image(index);
   set_macro_key_tooltips(window);
   clear_registers();
   subclass_keys(window);
@@ -59,6 +59,10 @@ void on_initdlg(HWND window) {
   show_entry(window);
   start_runner();
 }
+
+// The keypad is on show: the images are made now, and a key pressed before
+// they are waits for them.
+void on_paint() { check_images_on_runner(); }
 
 void on_destroy(HWND window) {
   unsubclass_keys(window);
@@ -85,6 +89,7 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_DESTROY: on_destroy(window); return nullptr;
     case WM_COMMAND: on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2)); return nullptr;
+    case WM_PAINT: on_paint(); return nullptr;
     case WM_TIMER: on_halt_timer(window, SHORT1FROMMP(mp1)); return nullptr;
     case WM_CLOSE: on_close(window); return nullptr;
     case WM_CONTROL: on_control(window, SHORT1FROMMP(mp1)); return nullptr;
@@ -95,6 +100,7 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     case UM_OPERATOR_DONE: on_operator_done(window); return nullptr;
     case UM_PROGRAM_DONE: on_program_done(window); return nullptr;
     case UM_CHECK_DONE: on_check_done(window); return nullptr;
+    case UM_IMAGES_CHECKED: set_macro_key_tooltips(window); return nullptr;
     default: return WinDefWindowProc(window, message, mp1, mp2);
   }
 }

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "macro/halt.h"
+#include "macro/macro_table.h"
 #include "macro/runner.h"
 #include "macro/tell.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
+#include "platform/rexx/thread_setup.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -28,8 +30,7 @@ struct Job {
   JobKind kind = JobKind::check;
   std::string text;
   std::string option;
-  PCSZ name = nullptr;
-  PRXSTRING instore = nullptr;
+  int macro = 0;         // the image to make
   ULONG completion = 0;  // 0: a caller waits
   HWND frame = 0;
 };
@@ -47,7 +48,6 @@ struct Checker {
   bool abandoned = false;  // nobody waits for it any more
   Job job;
   bool answer = false;
-  APIRET rc = 0;
   HEV wake = 0;
   TID tid = 0;
   bool start_tried = false;
@@ -93,15 +93,17 @@ void serve(ULONG) {
       job = c.job;
     }
     bool answer = false;
-    APIRET rc = 0;
-    if (job.kind == JobKind::check)
+    if (job.kind == JobKind::check) {
       answer = run_number_check(job.text, job.option);
-    else
-      rc = tokenize_macro(job.name, job.instore);
+    } else {
+      make_macro_ready(job.macro);
+      // Its parse tree would stay with the interpreter; checks are rare
+      // enough to start a fresh one.
+      rexx::renew_thread_interpreter();
+    }
     {
       std::lock_guard guard(c.lock);
       c.answer = answer;
-      c.rc = rc;
       c.finished = true;
       if (c.abandoned) c.busy = false;
       c.changed.notify_all();
@@ -197,7 +199,9 @@ bool check_number(std::string_view text, std::string_view option) {
 bool begin_check(std::string_view text, std::string_view option, ULONG completion) {
   if (t_on_checker || !start_checker()) return false;
   Checker& c = checker();
-  std::lock_guard guard(c.lock);
+  std::unique_lock guard(c.lock);
+  // An image being made takes a moment and runs no macro: the key waits.
+  c.changed.wait(guard, [&] { return !c.busy || c.abandoned || c.job.kind != JobKind::tokenize; });
   if (c.busy) return false;
   Job job;
   job.text = text;
@@ -217,15 +221,17 @@ bool check_answer() {
   return c.answer;
 }
 
-APIRET tokenize_on_checker(PCSZ name, PRXSTRING instore) {
+void make_ready_on_checker(int macro) {
   // On the checker itself, or without one, the image is made where it stands.
-  const auto here = [&] { return tokenize_macro(name, instore); };
-  if (t_on_checker) return here();
+  const auto here = [&] { return make_macro_ready(macro) == ImageState::ready; };
+  if (t_on_checker) {
+    here();
+    return;
+  }
   Job job;
   job.kind = JobKind::tokenize;
-  job.name = name;
-  job.instore = instore;
-  return wait_for_job<APIRET>(std::move(job), false, here, [](const Checker& c) { return c.rc; });
+  job.macro = macro;
+  wait_for_job<bool>(std::move(job), false, here, [](const Checker&) { return true; });
 }
 
 bool checker_busy() {

@@ -35,8 +35,10 @@ bool check_number(std::string_view text, std::string_view option);
 bool begin_check(std::string_view text, std::string_view option, os2::ULONG completion);
 bool check_answer();
 
-// Tokenizes `instore` on the checker (tokenize_macro there) and waits.
-os2::APIRET tokenize_on_checker(os2::PCSZ name, os2::PRXSTRING instore);
+// Makes the macro's image on the checker (make_macro_ready there) and waits:
+// the number check's image belongs to the checker, and an edited macro's is
+// made there so that the main thread starts no interpreter.
+void make_ready_on_checker(int macro);
 
 // A job is being done or waits to be: what a halt must reach besides the run.
 bool checker_busy();

@@ -1,6 +1,9 @@
 // The macro table and the macro images. A file that cannot be read, or that
 // the interpreter refuses, gets an image that never reaches the interpreter:
 // its key answers as a failed run, and the user learns why at start-up.
+//
+// Tokenizing the 17 shipped macros costs more than the rest of the start
+// together, so the keypad shows first and the images are made just after.
 #include "macro/macro_table.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
 #include "platform/rexx/source_check.h"
+#include "platform/rexx/thread_setup.h"
 
 namespace macro {
 
@@ -92,28 +96,28 @@ std::optional<std::string> not_text(std::string_view source) {
   return std::nullopt;
 }
 
-// The checker makes the image: the main thread starts no interpreter.
-void tokenize(int index, MacroImage& image) {
-  const auto rc = static_cast<LONG>(tokenize_on_checker(macro_names[index], image.instore));
-  if (rc == 0) {
-    image.state = ImageState::ready;
-    return;
-  }
-  release_macro_image(index);
-  image.state = ImageState::broken;
-  report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + ")");
-}
-
 void refuse(int index, ImageState why, const std::string& what) {
   release_macro_image(index);
   macro_images[index].state = why;
   report(index, what);
 }
 
+// The interpreter's answer when a halt stopped it.
+constexpr LONG halted_rc = -4;
+
+// The check after start-up is queued or going on; an image is released only
+// once it has ended.
+std::atomic<bool> g_checking{false};
+
+// The interpreter keeps the parse tree of every macro it tokenizes until it
+// ends: a fresh one after this much source keeps the start-up's peak memory
+// near that of a single macro.
+constexpr ULONG source_between_fresh_interpreters = 16 * 1024;
+
 }  // namespace
 
 // Nothing read here may end the program: a file too large to hold is refused.
-void load_macro_image(int index) {
+void read_macro_image(int index) {
   release_macro_image(index);
   MacroImage& image = macro_images[index];
   try {
@@ -123,15 +127,57 @@ void load_macro_image(int index) {
   }
   if (const auto refused = not_text({image.instore[0].strptr, image.instore[0].strlength}))
     return refuse(index, ImageState::broken, *refused);
-  tokenize(index, image);
+  image.state = ImageState::unchecked;
+}
+
+void load_macro_image(int index) {
+  read_macro_image(index);
+  if (macro_images[index].state == ImageState::unchecked) make_ready_on_checker(index);
 }
 
 void release_macro_image(int index) {
+  g_checking.wait(true);
   MacroImage& image = macro_images[index];
   image.source.reset();
   release_tokenized(image.instore);
   image.instore[0] = {0, nullptr};
   image.state = ImageState::empty;
+}
+
+// A broken source stays in storage: the main thread may be reading its
+// header for a tooltip, and the reload after an edit or the close frees it.
+ImageState make_macro_ready(int index) {
+  MacroImage& image = macro_images[index];
+  if (image.state != ImageState::unchecked) return image.state;
+  const auto rc = static_cast<LONG>(tokenize_macro(macro_names[index], image.instore));
+  if (rc == 0) {
+    image.state = ImageState::ready;
+  } else if (rc != halted_rc) {
+    release_tokenized(image.instore);
+    image.state = ImageState::broken;
+    report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + ")");
+  }
+  return image.state;
+}
+
+void image_check_queued() { g_checking = true; }
+
+void check_unchecked_images() {
+  ULONG since_fresh = 0;
+  for (int index = 0; index < macro_count; ++index) {
+    if (index == number_check_macro || macro_images[index].state != ImageState::unchecked) continue;
+    if (make_macro_ready(index) == ImageState::unchecked) break;  // halted: the run that waits goes first
+    since_fresh += macro_images[index].instore[0].strlength;
+    if (since_fresh >= source_between_fresh_interpreters) {
+      rexx::renew_thread_interpreter();
+      since_fresh = 0;
+    }
+  }
+  if (since_fresh != 0) rexx::renew_thread_interpreter();
+  if (macro_images[number_check_macro].state == ImageState::unchecked)
+    make_ready_on_checker(number_check_macro);
+  g_checking = false;
+  g_checking.notify_all();
 }
 
 bool macro_ready(int index) {

@@ -1,12 +1,15 @@
 // The 17 macro files by index and the macro images held for them: each file
-// is read whole when it is loaded (at most 16 MiB, text with a clause) and
-// tokenized at once on the checker thread, so a broken macro shows at
-// start-up and no run has to parse its macro.
+// is read whole when it is loaded (at most 16 MiB, text with a clause). At
+// start-up the images are made once the keypad is on show, by the runner,
+// before any run queued after; a run that comes first makes its own image.
+// A broken macro shows moments after the window does, and no run parses its
+// macro again.
 //
 // Not here: when a macro runs (dispatch.cpp) or how (runner.cpp).
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "platform/rexx/rexx.h"
@@ -22,16 +25,20 @@ inline constexpr int number_check_macro = 16;
 extern const std::array<const char*, macro_count> macro_names;
 
 enum class ImageState : unsigned char {
-  empty,    // never loaded, or released
-  missing,  // the file could not be opened, measured or read: an empty source
-  broken,   // the interpreter refused the source
-  ready,    // source and tokenized image, ready to run
+  empty,      // never loaded, or released
+  missing,    // the file could not be opened, measured or read: an empty source
+  broken,     // the interpreter refused the source
+  ready,      // source and tokenized image, ready to run
+  unchecked,  // the source, read and sound as text, waiting to be tokenized
 };
 
 struct MacroImage {
   os2::RXSTRING instore[2];        // source text, tokenized image: the interpreter's in-storage pair
   std::unique_ptr<char[]> source;  // owns instore[0]
-  ImageState state;
+  // Read on the main thread (tooltips) while the thread that tokenizes the
+  // image sets it. instore[1] belongs to the thread that tokenizes and runs
+  // the image: the runner, the checker for the number check.
+  std::atomic<ImageState> state{ImageState::empty};
 };
 
 // Never destroyed: a run still going on when the window closes keeps using
@@ -39,12 +46,28 @@ struct MacroImage {
 // while the process ends.
 extern std::array<MacroImage, macro_count>& macro_images;
 
-// Reads and tokenizes the file; a missing, unreadable, oversized, empty,
-// non-text or broken file leaves a defined image that never runs, and one
-// line on standard error that says why.
+// Reads the file and leaves a sound one unchecked; a missing, unreadable,
+// oversized, empty or non-text file leaves a defined image that never runs,
+// and one line on standard error that says why. Main thread.
+void read_macro_image(int index);
+// Reads the file and tokenizes it at once, on the checker (an edited macro);
+// a broken one is said as above. Main thread, no run pending.
 void load_macro_image(int index);
 // Frees both halves and leaves the image empty; harmless when already empty.
+// Main thread, no run pending: waits for the check after start-up.
 void release_macro_image(int index);
 bool macro_ready(int index);
+
+// On the thread that runs the image: tokenizes it there when it is still
+// unchecked (a broken one is said then), and gives the state it has now. It
+// stays unchecked when a halt meant for a run stopped the tokenizing.
+ImageState make_macro_ready(int index);
+
+// The check after start-up. Main thread: queued, so that releasing an image
+// waits for it. Then on the runner: every unchecked image is tokenized there
+// (the number check's on the checker), the interpreter renewed now and then
+// so that the parse trees it keeps are given back, and the end marked.
+void image_check_queued();
+void check_unchecked_images();
 
 }  // namespace macro

@@ -13,5 +13,8 @@ inline constexpr os2::ULONG UM_OPERATOR_DONE = os2::WM_USER + 3;
 inline constexpr os2::ULONG UM_PROGRAM_DONE = os2::WM_USER + 4;
 // The P key's number check has ended (the checker, checker.h).
 inline constexpr os2::ULONG UM_CHECK_DONE = os2::WM_USER + 5;
+// The images have been made after start-up (the runner, runner.h): a broken
+// macro's key says so now.
+inline constexpr os2::ULONG UM_IMAGES_CHECKED = os2::WM_USER + 6;
 
 }  // namespace macro

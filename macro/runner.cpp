@@ -4,12 +4,14 @@
 // leave "Error" there, so the accumulator always holds a defined text.
 #include "macro/runner.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "macro/busy_pointer.h"
 #include "macro/macro_table.h"
+#include "macro/messages.h"
 #include "macro/run_failure.h"
 #include "macro/state.h"
 #include "macro/tell.h"
@@ -29,6 +31,10 @@ namespace {
 // may still run a macro after the window is gone (the process ends without
 // waiting for it).
 RunRequest request;
+// What the runner is woken for: the request, the images' check, or both.
+std::atomic<bool> run_wanted{false};
+std::atomic<bool> image_check_wanted{false};
+HWND image_check_frame = 0;  // written before the check is wanted, read after
 HEV wake_event = 0;
 TID runner_tid = 0;
 bool runner_started = false;
@@ -59,7 +65,12 @@ void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, cha
 
 LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
            RXSTRING* result) {
-  if (!macro_ready(macro)) return -1;
+  constexpr LONG halted = -4;
+  switch (make_macro_ready(macro)) {
+    case ImageState::ready: break;
+    case ImageState::unchecked: return halted;  // while it was being tokenized
+    default: return -1;
+  }
   RXSTRING argv[2] = {arguments[0], arguments[1]};
   SHORT return_code = 0;
   const auto rc =
@@ -68,7 +79,6 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   if (!rexx::stack_guard::tripped()) return rc;
   // Failed even when the macro trapped the halt and returned a value.
   tell(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
-  constexpr LONG halted = -4;
   return rc != 0 ? rc : halted;
 }
 
@@ -123,6 +133,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   request.completion = completion;
   request.frame = shell::frame_window();
   state.run_pending = true;
+  run_wanted = true;
   show_busy_pointer();
   if (runner_tid == 0) {
     // No runner: the run fails at once rather than leaving the keys held
@@ -133,6 +144,14 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
     return ERROR_INVALID_PARAMETER;
   }
   return DosPostEventSem(wake_event);
+}
+
+void check_images_on_runner() {
+  if (runner_tid == 0 || image_check_wanted) return;
+  image_check_queued();
+  image_check_frame = shell::frame_window();
+  image_check_wanted = true;
+  DosPostEventSem(wake_event);
 }
 
 void start_runner() {
@@ -158,6 +177,11 @@ void macro_runner(ULONG event) {
     DosWaitEventSem(event, SEM_INDEFINITE_WAIT);
     ULONG posts = 0;
     DosResetEventSem(event, &posts);
+    if (image_check_wanted.exchange(false)) {
+      check_unchecked_images();
+      WinPostMsg(image_check_frame, UM_IMAGES_CHECKED, nullptr, nullptr);
+    }
+    if (!run_wanted.exchange(false)) continue;
     if (variant().hooks.run_starting) variant().hooks.run_starting();
     // A copy: nothing below reads the request the main thread may fill next.
     const RunRequest run = request;

@@ -31,6 +31,11 @@ struct RunRequest {
 os2::APIRET queue_run(int macro, const os2::RXSTRING& argument1, const os2::RXSTRING* argument2,
                       os2::RXSTRING* target, os2::ULONG completion);
 
+// Main thread, once the keypad is on show: the runner makes the images still
+// unchecked (check_unchecked_images) before the next run, and then posts
+// UM_IMAGES_CHECKED to the frame window.
+void check_images_on_runner();
+
 // Creates the wake-up event and the runner thread, once per process: the
 // runner is never ended, and a later keypad in the same process reuses it.
 void start_runner();

@@ -138,5 +138,9 @@ void input_key(os2::HWND frame, os2::USHORT flags, os2::USHORT character, os2::U
 void input_activate(os2::HWND frame, bool active);
 // The clipboard's text that request_paste asked for on behalf of `frame`.
 void input_paste(os2::HWND frame, std::string_view text);
+// The frame's first drawing has reached the screen (a backend without one:
+// the frame was shown): WM_PAINT, once, to its client window, so that work
+// which can wait until the window is on show is done after it.
+void input_first_drawn(os2::HWND frame);
 
 }  // namespace pm

@@ -100,6 +100,15 @@ void Frame::set_icon(const os2::IconImage& icon) {
   this->icon(&image);
 }
 
+// FLTK flushes a shown window only once the display has exposed it, so the
+// first flush is the first drawing on the screen.
+void Frame::flush() {
+  Fl_Window::flush();
+  if (drawn_) return;
+  drawn_ = true;
+  pm::input_first_drawn(hwnd_);
+}
+
 void Frame::show_decorated() {
   show();
   set_decorations(*this, frame_flags_);

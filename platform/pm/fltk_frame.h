@@ -25,6 +25,8 @@ class Frame final : public Fl_Window, public Mirror {
   Frame(const WidgetInfo& info, int left, int top, std::string_view program_name);
 
   int handle(int event) override;
+  // Tells the core once, after the first drawing (pm::input_first_drawn).
+  void flush() override;
   void mirror_text(std::string_view text) override;
   void set_icon(const os2::IconImage& icon);
   // The desktop's busy pointer over the whole window, or the usual one.
@@ -40,6 +42,7 @@ class Frame final : public Fl_Window, public Mirror {
   os2::HWND hwnd_;
   os2::ULONG frame_flags_;
   bool busy_ = false;
+  bool drawn_ = false;
 };
 
 }  // namespace pm::fltk

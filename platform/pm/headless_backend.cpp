@@ -7,6 +7,7 @@ namespace pm::detail {
 
 bool HeadlessBackend::open(std::string_view, std::string&) {
   entries_.clear();
+  frames_.clear();
   alarms_ = 0;
   clipboard_.clear();
   primary_.clear();
@@ -15,9 +16,17 @@ bool HeadlessBackend::open(std::string_view, std::string&) {
 
 void HeadlessBackend::create(const WidgetInfo& info) {
   if (info.kind == WidgetKind::entry_field) entries_[info.hwnd] = Entry{info.text, false};
+  if (info.kind == WidgetKind::frame) frames_.insert(info.hwnd);
 }
 
-void HeadlessBackend::destroy(os2::HWND hwnd) { entries_.erase(hwnd); }
+void HeadlessBackend::destroy(os2::HWND hwnd) {
+  entries_.erase(hwnd);
+  frames_.erase(hwnd);
+}
+
+void HeadlessBackend::show(os2::HWND hwnd) {
+  if (frames_.erase(hwnd) != 0) input_first_drawn(hwnd);
+}
 
 void HeadlessBackend::set_text(os2::HWND hwnd, std::string_view text) {
   auto it = entries_.find(hwnd);

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/pm/backend.h"
 
@@ -21,6 +22,8 @@ class HeadlessBackend final : public Backend {
   FontMetrics font_metrics() override { return metrics; }
   void create(const WidgetInfo& info) override;
   void destroy(os2::HWND hwnd) override;
+  // A frame counts as drawn once it is shown: there is no screen to wait for.
+  void show(os2::HWND hwnd) override;
   void set_text(os2::HWND hwnd, std::string_view text) override;
   std::optional<std::string> typed_text(os2::HWND hwnd) override;
   void alarm() override { ++alarms_; }
@@ -44,6 +47,7 @@ class HeadlessBackend final : public Backend {
     bool typed = false;
   };
   std::unordered_map<os2::HWND, Entry> entries_;
+  std::unordered_set<os2::HWND> frames_;
   int alarms_ = 0;
   std::string clipboard_;
   std::string primary_;

@@ -49,6 +49,12 @@ void input_key(os2::HWND frame, os2::USHORT flags, os2::USHORT character, os2::U
                os2::MPFROM2SHORT(character, virtual_key));
 }
 
+void input_first_drawn(os2::HWND frame) {
+  if (!detail::on_main_thread() || frame == 0) return;
+  const os2::HWND client = os2::WinWindowFromID(frame, os2::FID_CLIENT);
+  detail::post(client != 0 ? client : frame, os2::WM_PAINT, nullptr, nullptr);
+}
+
 void input_close(os2::HWND frame) {
   if (!detail::on_main_thread() || frame == 0) return;
   detail::post(frame, os2::WM_CLOSE, nullptr, nullptr);

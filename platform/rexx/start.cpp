@@ -4,12 +4,13 @@
 // a program named by file is read here, from the current directory; and an
 // outermost run can be halted from another thread (halt.h) and is halted by
 // the stack guard when it recurses too deeply (stack_guard.h).
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <new>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,17 +52,36 @@ struct ProgramFile {
   bool too_large = false;
 };
 
+// Opened without waiting, so that a FIFO by that name never blocks the run.
 ProgramFile read_regular_file(PCSZ name) {
+  const int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  ProgramFile file;
   struct stat st {};
-  if (stat(name, &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  if (st.st_size > kMaxProgramSize) return {std::nullopt, true};
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return {};
-  try {
-    return {std::string(std::istreambuf_iterator<char>(in), {})};
-  } catch (const std::bad_alloc&) {
-    return {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (st.st_size > kMaxProgramSize) {
+      file.too_large = true;
+    } else {
+      try {
+        std::string text(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t got = 0;
+        ssize_t n = 0;
+        while (got < text.size() && (n = read(fd, text.data() + got, text.size() - got)) != 0) {
+          if (n > 0)
+            got += static_cast<std::size_t>(n);
+          else if (errno != EINTR)
+            break;
+        }
+        if (n >= 0) {
+          text.resize(got);
+          file.text = std::move(text);
+        }
+      } catch (const std::bad_alloc&) {
+      }
+    }
   }
+  close(fd);
+  return file;
 }
 
 // Brackets a run; the end of one not nested in another is reported to the

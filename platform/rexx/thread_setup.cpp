@@ -1,10 +1,11 @@
 #include "platform/rexx/thread_setup.h"
 
+#include <malloc.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -54,9 +55,15 @@ void set_up_keeping_signals() {
 
 std::string options_with_no_commands_as_functions(std::string_view user_options) {
   std::string options(user_options);
-  std::istringstream words(options);
-  std::string word, last;
-  while (words >> word) last = word;
+  constexpr std::string_view blanks = " \t\n\v\f\r";
+  std::string_view rest = options, last;
+  for (std::size_t word = rest.find_first_not_of(blanks); word != std::string_view::npos;
+       word = rest.find_first_not_of(blanks)) {
+    rest.remove_prefix(word);
+    const std::size_t end = std::min(rest.find_first_of(blanks), rest.size());
+    last = rest.substr(0, end);
+    rest.remove_prefix(end);
+  }
   if (last == kNoCommandsAsFunctions) return options;
   if (!last.empty()) options += ' ';
   options += kNoCommandsAsFunctions;
@@ -93,6 +100,7 @@ void renew_thread_interpreter() {
   regina::end_thread();
   registrations::forget_thread();
   t_set_up = false;  // the new interpreter takes the signals again
+  malloc_trim(0);    // what the ended one held goes back to the system
 }
 
 }  // namespace rexx

@@ -20,8 +20,8 @@ bool thread_prepared();
 // new one (about 0.1 ms, with the registrations made again), which keeps a
 // program that runs macros for days at the size it had after its first ones.
 void run_ended_on_thread();
-// Ends the calling thread's interpreter at once; the next run starts a new
-// one. Only between runs.
+// Ends the calling thread's interpreter at once and gives its memory back;
+// the next run starts a new one. Only between runs.
 void renew_thread_interpreter();
 
 // The interpreter options to run with: the user's REGINA_OPTIONS, with

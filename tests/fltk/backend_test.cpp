@@ -87,6 +87,13 @@ class FltkBackend : public ::testing::Test {
     // FLTK draws a new window only once the server has exposed it; drawing
     // clears its damage.
     for (int i = 0; i < 100 && window->damage(); ++i) Fl::wait(0.1);
+    // That first drawing told the client, once: the program's work that
+    // waits for the window to be on show starts from it.
+    first_drawn = posted();
+    Fl::redraw();
+    Fl::flush();
+    const std::vector<QMSG> after_redraw = posted();
+    EXPECT_TRUE(after_redraw.empty());
   }
 
   void TearDown() override {
@@ -147,6 +154,8 @@ class FltkBackend : public ::testing::Test {
     Fl::e_state = 0;
     Fl::handle(FL_KEYBOARD, window);
   }
+
+  std::vector<QMSG> first_drawn;
 
   std::vector<QMSG> posted() {
     std::vector<QMSG> all;
@@ -456,6 +465,12 @@ TEST_F(FltkBackend, CloseRequestGoesToTheCoreAndEscapeIsNone) {
   EXPECT_EQ(got[0].hwnd, frame);
   EXPECT_EQ(got[0].msg, static_cast<ULONG>(WM_CLOSE));
   EXPECT_TRUE(window->shown());  // closing is the program's decision
+}
+
+TEST_F(FltkBackend, TheFirstDrawingSendsOnePaintToTheClient) {
+  ASSERT_EQ(first_drawn.size(), 1u);
+  EXPECT_EQ(first_drawn[0].hwnd, client);
+  EXPECT_EQ(first_drawn[0].msg, static_cast<ULONG>(WM_PAINT));
 }
 
 TEST_F(FltkBackend, PostFromAnotherThreadEndsTheWait) {

@@ -1,17 +1,40 @@
-// The macro images: read byte for byte, tokenized when loaded, and a defined
-// image with one line on standard error for a file that cannot be used.
+// The macro images: read byte for byte, tokenized once the keypad is on show
+// (or at a run that comes first), and a defined image with one line on
+// standard error for a file that cannot be used.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "macro/macro_table.h"
+#include "macro/programs.h"
 #include "tests/macro/support.h"
 
 namespace macro_test {
 namespace {
 
+using macro::ImageState;
 using macro::macro_images;
+
+constexpr int plus = 2, remainder = 5, power = 6;
+
+// The keypad before its window is on show: the first drawing's WM_PAINT is
+// taken out of the queue, so only the runs make images.
+test_support::RunningProgram::Options not_yet_shown() {
+  test_support::RunningProgram::Options options;
+  options.on_start = [](os2::HWND client) {
+    os2::QMSG paint{};
+    while (os2::WinPeekMsg(0, &paint, client, os2::WM_PAINT, os2::WM_PAINT, os2::PM_REMOVE)) {
+    }
+  };
+  return options;
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 TEST(Images, AreTokenizedWhenLoaded) {
   Folder folder(standard_macros());
@@ -20,6 +43,47 @@ TEST(Images, AreTokenizedWhenLoaded) {
     EXPECT_TRUE(macro::macro_ready(index)) << macro::macro_names[index];
     EXPECT_NE(macro_images[index].instore[1].strptr, nullptr) << macro::macro_names[index];
   }
+}
+
+TEST(Images, ARunBeforeTheWindowIsOnShowMakesItsOwnImageAndTheRestFollow) {
+  Folder folder(standard_macros());
+  folder.write("POWER.CAL", "return (1 +\n");
+  testing::internal::CaptureStderr();
+  test_support::RunningProgram program(macro::tovalin4_program, not_yet_shown());
+  EXPECT_EQ(macro_images[plus].state, ImageState::unchecked);
+  EXPECT_EQ(program.press("2 + 3 ="), "2 2 3 5");
+  EXPECT_EQ(macro_images[plus].state, ImageState::ready);
+  EXPECT_EQ(macro_images[0].state, ImageState::unchecked);
+  EXPECT_EQ(program.press("2 ** 3 ="), "2 2 3 Error");
+  EXPECT_EQ(macro_images[power].state, ImageState::broken);
+  // The window is shown now: the check makes the others, the number check's too.
+  os2::WinPostMsg(program.client(), os2::WM_PAINT, nullptr, nullptr);
+  program.settle();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  for (int index = 0; index < macro::macro_count; ++index) {
+    const ImageState expected = index == power       ? ImageState::broken
+                                : index == remainder ? ImageState::missing
+                                                     : ImageState::ready;
+    EXPECT_EQ(macro_images[index].state, expected) << macro::macro_names[index];
+  }
+  EXPECT_EQ(count(errors, "POWER.CAL has a REXX error"), 1u) << errors;
+  EXPECT_EQ(program.press("C 5 P 2 x 3 ="), "0 5 0 2 2 3 SCI5");
+}
+
+// Closing at once waits for the images being made, and frees them after.
+TEST(Images, ACloseWhileTheyAreBeingMadeWaitsForThem) {
+  Folder folder(standard_macros());
+  std::string long_macro = "/* long */\n";
+  for (int line = 0; line < 20000; ++line)
+    long_macro += "a" + std::to_string(line) + " = " + std::to_string(line) + " + 1\n";
+  folder.write("PROGRAM1.CAL", long_macro + "return 1\n");
+  test_support::RunningProgram program(macro::tovalin4_program, not_yet_shown());
+  os2::WinPostMsg(program.client(), os2::WM_PAINT, nullptr, nullptr);
+  program.dispatch_queued();
+  EXPECT_TRUE(program.close());
+  wait_until_quiet();
+  for (int index = 0; index < macro::macro_count; ++index)
+    EXPECT_EQ(macro_images[index].state, ImageState::empty) << macro::macro_names[index];
 }
 
 TEST(Images, HoldTheFileByteForByte) {
