@@ -15,7 +15,6 @@
 #include "macro/tell.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
-#include "platform/rexx/thread_setup.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -93,14 +92,10 @@ void serve(ULONG) {
       job = c.job;
     }
     bool answer = false;
-    if (job.kind == JobKind::check) {
+    if (job.kind == JobKind::check)
       answer = run_number_check(job.text, job.option);
-    } else {
+    else
       make_macro_ready(job.macro);
-      // Its parse tree would stay with the interpreter; checks are rare
-      // enough to start a fresh one.
-      rexx::renew_thread_interpreter();
-    }
     {
       std::lock_guard guard(c.lock);
       c.answer = answer;

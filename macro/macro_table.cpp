@@ -96,6 +96,22 @@ std::optional<std::string> not_text(std::string_view source) {
   return std::nullopt;
 }
 
+// Said once, by whichever thread finds it first.
+void mark_broken(int index, LONG rc) {
+  ImageState expected = ImageState::unchecked;
+  if (macro_images[index].state.compare_exchange_strong(expected, ImageState::broken))
+    report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + ")");
+}
+
+// The interpreter's verdict on the source, in a pair of its own: the image
+// is left as it is.
+LONG tokenize_apart(int index) {
+  RXSTRING pair[2] = {macro_images[index].instore[0], {0, nullptr}};
+  const auto rc = static_cast<LONG>(tokenize_macro(macro_names[index], pair));
+  release_tokenized(pair);
+  return rc;
+}
+
 void refuse(int index, ImageState why, const std::string& what) {
   release_macro_image(index);
   macro_images[index].state = why;
@@ -154,28 +170,31 @@ ImageState make_macro_ready(int index) {
     image.state = ImageState::ready;
   } else if (rc != halted_rc) {
     release_tokenized(image.instore);
-    image.state = ImageState::broken;
-    report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + ")");
+    mark_broken(index, rc);
   }
   return image.state;
 }
 
 void image_check_queued() { g_checking = true; }
 
+// The number check's image belongs to the checker, which makes it at its
+// first check: here the source is only judged.
 void check_unchecked_images() {
   ULONG since_fresh = 0;
   for (int index = 0; index < macro_count; ++index) {
-    if (index == number_check_macro || macro_images[index].state != ImageState::unchecked) continue;
-    if (make_macro_ready(index) == ImageState::unchecked) break;  // halted: the run that waits goes first
-    since_fresh += macro_images[index].instore[0].strlength;
-    if (since_fresh >= source_between_fresh_interpreters) {
-      rexx::renew_thread_interpreter();
-      since_fresh = 0;
+    if (macro_images[index].state != ImageState::unchecked) continue;
+    if (index == number_check_macro) {
+      const LONG rc = tokenize_apart(index);
+      if (rc == halted_rc) break;
+      if (rc != 0) mark_broken(index, rc);
+    } else if (make_macro_ready(index) == ImageState::unchecked) {
+      break;  // halted: the run that waits goes first
     }
+    since_fresh += macro_images[index].instore[0].strlength;
+    if (since_fresh >= source_between_fresh_interpreters && rexx::renew_thread_interpreter_if_alone())
+      since_fresh = 0;
   }
-  if (since_fresh != 0) rexx::renew_thread_interpreter();
-  if (macro_images[number_check_macro].state == ImageState::unchecked)
-    make_ready_on_checker(number_check_macro);
+  if (since_fresh != 0) rexx::renew_thread_interpreter_if_alone();
   g_checking = false;
   g_checking.notify_all();
 }

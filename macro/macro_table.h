@@ -65,8 +65,9 @@ ImageState make_macro_ready(int index);
 
 // The check after start-up. Main thread: queued, so that releasing an image
 // waits for it. Then on the runner: every unchecked image is tokenized there
-// (the number check's on the checker), the interpreter renewed now and then
-// so that the parse trees it keeps are given back, and the end marked.
+// (the number check's source only judged: the checker makes that image at
+// its first check), the interpreter renewed now and then so that the parse
+// trees it keeps are given back, and the end marked.
 void image_check_queued();
 void check_unchecked_images();
 

@@ -39,9 +39,13 @@ void keep_unknown_functions_from_the_shell() {
 // program's.
 constexpr int kTakenSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
+// Held while a thread's interpreter starts or ends.
+std::mutex& turn() { return dos::immortal<std::mutex>(); }
+// The threads with an interpreter set up, under the turn.
+int g_interpreters = 0;
+
 void set_up_keeping_signals() {
-  std::mutex& turn = dos::immortal<std::mutex>();
-  std::lock_guard lock(turn);
+  std::lock_guard lock(turn());
   struct sigaction saved[std::size(kTakenSignals)];
   for (std::size_t i = 0; i < std::size(kTakenSignals); ++i) sigaction(kTakenSignals[i], nullptr, &saved[i]);
   regina::set_up_thread();
@@ -49,6 +53,7 @@ void set_up_keeping_signals() {
   sigaction(SIGINT, nullptr, &interpreter);
   halt::keep_interpreter_handler(interpreter);
   for (std::size_t i = 0; i < std::size(kTakenSignals); ++i) sigaction(kTakenSignals[i], &saved[i], nullptr);
+  ++g_interpreters;
 }
 
 }  // namespace
@@ -95,12 +100,31 @@ void run_ended_on_thread() {
   renew_thread_interpreter();
 }
 
-void renew_thread_interpreter() {
+namespace {
+
+// With the turn held. Only a thread that set up an interpreter ends one.
+void end_interpreter_locked() {
   t_runs = 0;
+  if (!t_set_up) return;
   regina::end_thread();
+  --g_interpreters;
   registrations::forget_thread();
   t_set_up = false;  // the new interpreter takes the signals again
   malloc_trim(0);    // what the ended one held goes back to the system
+}
+
+}  // namespace
+
+void renew_thread_interpreter() {
+  std::lock_guard lock(turn());
+  end_interpreter_locked();
+}
+
+bool renew_thread_interpreter_if_alone() {
+  std::lock_guard lock(turn());
+  if (g_interpreters > (t_set_up ? 1 : 0)) return false;
+  end_interpreter_locked();
+  return true;
 }
 
 }  // namespace rexx

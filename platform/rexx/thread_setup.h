@@ -23,6 +23,11 @@ void run_ended_on_thread();
 // Ends the calling thread's interpreter at once and gives its memory back;
 // the next run starts a new one. Only between runs.
 void renew_thread_interpreter();
+// The same, only while no other thread has an interpreter; false, changing
+// nothing, when one has. The interpreter's clean-up on one thread has been
+// seen to end another thread's interpreter as well, whose next run then
+// starts a new one without the registrations and takes the program's signals.
+bool renew_thread_interpreter_if_alone();
 
 // The interpreter options to run with: the user's REGINA_OPTIONS, with
 // NOEXT_COMMANDS_AS_FUNCS last (the interpreter takes the last of

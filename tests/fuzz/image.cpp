@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(size == 0 || std::memcmp(image.instore[0].strptr, data, size) == 0, "byte for byte");
     if (cheap_to_run(bytes)) run();
   } else {
-    fuzz::require(image.instore[0].strptr == nullptr && image.instore[1].strptr == nullptr,
-                  "a refused image holds nothing");
+    fuzz::require(image.instore[1].strptr == nullptr, "a refused image holds no tokenized image");
   }
   fuzz::check_state();
   macro::release_macro_image(plus);

@@ -39,10 +39,14 @@ std::size_t count(const std::string& text, std::string_view what) {
 TEST(Images, AreTokenizedWhenLoaded) {
   Folder folder(standard_macros());
   Keypad keypad;
-  for (int index : {0, 1, 2, 7, 16}) {
+  for (int index : {0, 1, 2, 7}) {
     EXPECT_TRUE(macro::macro_ready(index)) << macro::macro_names[index];
     EXPECT_NE(macro_images[index].instore[1].strptr, nullptr) << macro::macro_names[index];
   }
+  // The number check's source was judged; its image comes with the first check.
+  EXPECT_EQ(macro_images[macro::number_check_macro].state, ImageState::unchecked);
+  EXPECT_EQ(keypad.press("5 P"), "5 0");
+  EXPECT_TRUE(macro::macro_ready(macro::number_check_macro));
 }
 
 TEST(Images, ARunBeforeTheWindowIsOnShowMakesItsOwnImageAndTheRestFollow) {
@@ -56,14 +60,15 @@ TEST(Images, ARunBeforeTheWindowIsOnShowMakesItsOwnImageAndTheRestFollow) {
   EXPECT_EQ(macro_images[0].state, ImageState::unchecked);
   EXPECT_EQ(program.press("2 ** 3 ="), "2 2 3 Error");
   EXPECT_EQ(macro_images[power].state, ImageState::broken);
-  // The window is shown now: the check makes the others, the number check's too.
+  // The window is shown now: the check makes the others.
   os2::WinPostMsg(program.client(), os2::WM_PAINT, nullptr, nullptr);
   program.settle();
   const std::string errors = testing::internal::GetCapturedStderr();
   for (int index = 0; index < macro::macro_count; ++index) {
-    const ImageState expected = index == power       ? ImageState::broken
-                                : index == remainder ? ImageState::missing
-                                                     : ImageState::ready;
+    ImageState expected = ImageState::ready;
+    if (index == power) expected = ImageState::broken;
+    if (index == remainder) expected = ImageState::missing;
+    if (index == macro::number_check_macro) expected = ImageState::unchecked;  // made at the first check
     EXPECT_EQ(macro_images[index].state, expected) << macro::macro_names[index];
   }
   EXPECT_EQ(count(errors, "POWER.CAL has a REXX error"), 1u) << errors;

@@ -61,7 +61,7 @@ TEST(Runner, CloseDuringARunFreesNothingItUses) {
   EXPECT_TRUE(keypad.close());
   EXPECT_FALSE(dos::threads_quiet());
   EXPECT_TRUE(macro::macro_ready(10));
-  EXPECT_TRUE(macro::macro_ready(macro::number_check_macro));
+  EXPECT_NE(macro::macro_images[macro::number_check_macro].instore[0].strptr, nullptr);  // made at its SET
   folder.write("go", "");
   wait_until_quiet();
   EXPECT_EQ(std::string(macro::state.accumulator_buffer), "0");
