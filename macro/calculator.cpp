@@ -47,8 +47,8 @@ void on_control(HWND window, USHORT id) {
 void on_initdlg(HWND window) {
   make_keypad_record(window);
   register_environment();
-  start_checker();  // it runs the number checks of the state file
-  for (int index = 0; index < macro_count; ++index) read_macro_image(index);
+  start_checker();                       // it runs the number checks of the state file
+  read_macro_image(number_check_macro);  // with this macro; the others are read when on show
   set_macro_key_tooltips(window);
   clear_registers();
   subclass_keys(window);
@@ -60,9 +60,12 @@ void on_initdlg(HWND window) {
   start_runner();
 }
 
-// The keypad is on show: the images are made now, and a key pressed before
-// they are waits for them.
-void on_paint() { check_images_on_runner(); }
+// The keypad is on show: the macro files are read and their images made
+// now, and a key pressed before they are waits for them.
+void on_paint(HWND window) {
+  if (read_unread_macro_images()) set_macro_key_tooltips(window);
+  check_images_on_runner();
+}
 
 void on_destroy(HWND window) {
   unsubclass_keys(window);
@@ -89,7 +92,7 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_DESTROY: on_destroy(window); return nullptr;
     case WM_COMMAND: on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2)); return nullptr;
-    case WM_PAINT: on_paint(); return nullptr;
+    case WM_PAINT: on_paint(window); return nullptr;
     case WM_TIMER: on_halt_timer(window, SHORT1FROMMP(mp1)); return nullptr;
     case WM_CLOSE: on_close(window); return nullptr;
     case WM_CONTROL: on_control(window, SHORT1FROMMP(mp1)); return nullptr;

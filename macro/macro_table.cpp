@@ -146,6 +146,16 @@ void read_macro_image(int index) {
   image.state = ImageState::unchecked;
 }
 
+bool read_unread_macro_images() {
+  bool read = false;
+  for (int index = 0; index < macro_count; ++index) {
+    if (macro_images[index].state != ImageState::empty) continue;
+    read_macro_image(index);
+    read = true;
+  }
+  return read;
+}
+
 void load_macro_image(int index) {
   read_macro_image(index);
   if (macro_images[index].state == ImageState::unchecked) make_ready_on_checker(index);

@@ -1,9 +1,9 @@
 // The 17 macro files by index and the macro images held for them: each file
 // is read whole when it is loaded (at most 16 MiB, text with a clause). At
-// start-up the images are made once the keypad is on show, by the runner,
-// before any run queued after; a run that comes first makes its own image.
-// A broken macro shows moments after the window does, and no run parses its
-// macro again.
+// start-up the files are read and the images made once the keypad is on
+// show, the images by the runner, before any run queued after; a run that
+// comes first makes its own image. A missing or broken macro shows moments
+// after the window does, and no run parses its macro again.
 //
 // Not here: when a macro runs (dispatch.cpp) or how (runner.cpp).
 #pragma once
@@ -50,6 +50,10 @@ extern std::array<MacroImage, macro_count>& macro_images;
 // oversized, empty or non-text file leaves a defined image that never runs,
 // and one line on standard error that says why. Main thread.
 void read_macro_image(int index);
+// Reads every file not read yet (its image empty); true when one was. The
+// keypad reads the number check's at start-up, for the state file's numbers,
+// and the others once it is on show or at its first key, whichever comes first.
+bool read_unread_macro_images();
 // Reads the file and tokenizes it at once, on the checker (an edited macro);
 // a broken one is said as above. Main thread, no run pending.
 void load_macro_image(int index);

@@ -1,6 +1,6 @@
-// The macro images: read byte for byte, tokenized once the keypad is on show
-// (or at a run that comes first), and a defined image with one line on
-// standard error for a file that cannot be used.
+// The macro images: read byte for byte and tokenized once the keypad is on
+// show (or at a key and a run that come first), and a defined image with one
+// line on standard error for a file that cannot be used.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -54,7 +54,7 @@ TEST(Images, ARunBeforeTheWindowIsOnShowMakesItsOwnImageAndTheRestFollow) {
   folder.write("POWER.CAL", "return (1 +\n");
   testing::internal::CaptureStderr();
   test_support::RunningProgram program(macro::tovalin4_program, not_yet_shown());
-  EXPECT_EQ(macro_images[plus].state, ImageState::unchecked);
+  EXPECT_EQ(macro_images[plus].state, ImageState::empty);  // read with the first key
   EXPECT_EQ(program.press("2 + 3 ="), "2 2 3 5");
   EXPECT_EQ(macro_images[plus].state, ImageState::ready);
   EXPECT_EQ(macro_images[0].state, ImageState::unchecked);
