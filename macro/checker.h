@@ -1,5 +1,6 @@
 // The checker: a thread of its own, with an interpreter of its own, that runs
-// the number check ("DATATYPE.CAL") and tokenizes the macro images. A check
+// the number check ("DATATYPE.CAL"), makes that macro's image at the first
+// check, and makes the image of a macro reloaded after an edit. A check
 // never runs nested inside another run (the interpreter's source information
 // of the outer run breaks then) and never on the main thread (a check that
 // loops would freeze the window). Callers wait for it: "SET" on the runner,
