@@ -2,14 +2,18 @@
 // (the interpreter keeps a little memory per run for good). Across those
 // renewals the registrations still reach the runs, results in interpreter
 // storage stay valid, a tokenized image made before still runs, and a run
-// nested in a handler never sees its interpreter ended under it.
+// nested in a handler never sees its interpreter ended under it. An
+// interpreter ended for its memory alone waits until no other thread has one.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/rexx/rexx.h"
+#include "platform/rexx/thread_setup.h"
 #include "tests/rexx/support.h"
 
 using namespace os2;
@@ -97,6 +101,43 @@ TEST_F(FreshInterpreter, RunsKeepTheirRegistrationsAndResultsOnAnotherThread) {
   std::thread worker([&] { failure = run_many(runs); });
   worker.join();
   EXPECT_EQ(failure, "");
+}
+
+// A worker with an interpreter of its own stops this thread from ending its
+// interpreter for memory's sake until the worker has ended its own; runs on
+// both threads keep their registrations throughout.
+TEST_F(FreshInterpreter, OneIsEndedForItsMemoryOnlyWhileNoOtherThreadHasOne) {
+  ASSERT_EQ(run_many(1), "");
+  std::mutex lock;
+  std::condition_variable changed;
+  int step = 0;  // 1: the worker has run; 2: it may end its interpreter; 3: it has
+  std::string worker_failure = "not run";
+  std::thread worker([&] {
+    worker_failure = run_many(1);
+    std::unique_lock guard(lock);
+    step = 1;
+    changed.notify_all();
+    changed.wait(guard, [&] { return step == 2; });
+    rexx::renew_thread_interpreter();
+    step = 3;
+    changed.notify_all();
+  });
+  {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return step == 1; });
+  }
+  EXPECT_FALSE(rexx::renew_thread_interpreter_if_alone());
+  EXPECT_EQ(run_many(1), "");
+  {
+    std::unique_lock guard(lock);
+    step = 2;
+    changed.notify_all();
+    changed.wait(guard, [&] { return step == 3; });
+  }
+  worker.join();
+  EXPECT_EQ(worker_failure, "");
+  EXPECT_TRUE(rexx::renew_thread_interpreter_if_alone());
+  EXPECT_EQ(run_many(1), "");
 }
 
 }  // namespace
