@@ -3,7 +3,8 @@
 // its key answers as a failed run, and the user learns why at start-up.
 //
 // Tokenizing the 17 shipped macros costs more than the rest of the start
-// together, so the keypad shows first and the images are made just after.
+// together, so the keypad shows first and the sources are judged just after;
+// an image (77 KB for PLUS.CAL's 5.9 KB) is made only for a macro that runs.
 #include "macro/macro_table.h"
 
 #include <algorithm>
@@ -97,8 +98,8 @@ std::optional<std::string> not_text(std::string_view source) {
 }
 
 // Said once, by whichever thread finds it first.
-void mark_broken(int index, LONG rc) {
-  ImageState expected = ImageState::unchecked;
+void mark_broken(int index, LONG rc, ImageState was) {
+  ImageState expected = was;
   if (macro_images[index].state.compare_exchange_strong(expected, ImageState::broken))
     report(index, "has a REXX error (" + std::to_string(rc < 0 ? -rc : rc) + ")");
 }
@@ -174,31 +175,32 @@ void release_macro_image(int index) {
 // header for a tooltip, and the reload after an edit or the close frees it.
 ImageState make_macro_ready(int index) {
   MacroImage& image = macro_images[index];
-  if (image.state != ImageState::unchecked) return image.state;
+  const ImageState was = image.state;
+  if (was != ImageState::unchecked && was != ImageState::sound) return was;
   const auto rc = static_cast<LONG>(tokenize_macro(macro_names[index], image.instore));
   if (rc == 0) {
     image.state = ImageState::ready;
+    rexx::renew_thread_interpreter_if_alone();
   } else if (rc != halted_rc) {
     release_tokenized(image.instore);
-    mark_broken(index, rc);
+    mark_broken(index, rc, was);
   }
   return image.state;
 }
 
 void image_check_queued() { g_checking = true; }
 
-// The number check's image belongs to the checker, which makes it at its
-// first check: here the source is only judged.
 void check_unchecked_images() {
   ULONG since_fresh = 0;
   for (int index = 0; index < macro_count; ++index) {
     if (macro_images[index].state != ImageState::unchecked) continue;
-    if (index == number_check_macro) {
-      const LONG rc = tokenize_apart(index);
-      if (rc == halted_rc) break;
-      if (rc != 0) mark_broken(index, rc);
-    } else if (make_macro_ready(index) == ImageState::unchecked) {
-      break;  // halted: the run that waits goes first
+    const LONG rc = tokenize_apart(index);
+    if (rc == halted_rc) break;  // the run that waits goes first
+    if (rc != 0) {
+      mark_broken(index, rc, ImageState::unchecked);
+    } else {
+      ImageState expected = ImageState::unchecked;  // unless its first run made it meanwhile
+      macro_images[index].state.compare_exchange_strong(expected, ImageState::sound);
     }
     since_fresh += macro_images[index].instore[0].strlength;
     if (since_fresh >= source_between_fresh_interpreters && rexx::renew_thread_interpreter_if_alone())

@@ -1,9 +1,9 @@
 // The 17 macro files by index and the macro images held for them: each file
 // is read whole when it is loaded (at most 16 MiB, text with a clause). At
-// start-up the files are read and the images made once the keypad is on
-// show, the images by the runner, before any run queued after; a run that
-// comes first makes its own image. A missing or broken macro shows moments
-// after the window does, and no run parses its macro again.
+// start-up the files are read and judged by the interpreter once the keypad
+// is on show (the runner does the judging, before any run queued after), so
+// that a missing or broken macro shows moments after the window does; each
+// image is made at its macro's first run, and no later run parses it again.
 //
 // Not here: when a macro runs (dispatch.cpp) or how (runner.cpp).
 #pragma once
@@ -30,6 +30,7 @@ enum class ImageState : unsigned char {
   broken,     // the interpreter refused the source
   ready,      // source and tokenized image, ready to run
   unchecked,  // the source, read and sound as text, waiting to be tokenized
+  sound,      // the interpreter took the source after start-up: tokenized at its first run
 };
 
 struct MacroImage {
@@ -63,15 +64,18 @@ void release_macro_image(int index);
 bool macro_ready(int index);
 
 // On the thread that runs the image: tokenizes it there when it is still
-// unchecked (a broken one is said then), and gives the state it has now. It
-// stays unchecked when a halt meant for a run stopped the tokenizing.
+// unchecked or sound (a broken one is said then), and gives the state it has
+// now; the parse tree the interpreter keeps goes with a fresh interpreter
+// when no other thread has one. The image stays as it was when a halt meant
+// for a run stopped the tokenizing.
 ImageState make_macro_ready(int index);
 
 // The check after start-up. Main thread: queued, so that releasing an image
-// waits for it. Then on the runner: every unchecked image is tokenized there
-// (the number check's source only judged: the checker makes that image at
-// its first check), the interpreter renewed now and then so that the parse
-// trees it keeps are given back, and the end marked.
+// waits for it. Then on the runner: the source of every unchecked image is
+// judged by tokenizing it apart (a broken one is said, a sound one is made
+// at its first run, so that only the macros in use hold an image), the
+// interpreter renewed now and then so that the parse trees it keeps are
+// given back, and the end marked.
 void image_check_queued();
 void check_unchecked_images();
 

@@ -39,7 +39,8 @@ std::string not_ready_reason(int macro) {
   switch (macro_images[macro].state) {
     case ImageState::missing: return "it is missing or cannot be read";
     case ImageState::broken: return "it has a REXX error";
-    case ImageState::unchecked: return "halted";  // while it was being tokenized
+    case ImageState::unchecked:
+    case ImageState::sound: return "halted";  // while it was being tokenized
     default: return "it is not loaded";
   }
 }

@@ -68,7 +68,8 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   constexpr LONG halted = -4;
   switch (make_macro_ready(macro)) {
     case ImageState::ready: break;
-    case ImageState::unchecked: return halted;  // while it was being tokenized
+    case ImageState::unchecked:
+    case ImageState::sound: return halted;  // while it was being tokenized
     default: return -1;
   }
   RXSTRING argv[2] = {arguments[0], arguments[1]};

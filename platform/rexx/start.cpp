@@ -155,6 +155,16 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   return rc;
 }
 
+}  // namespace os2
+
+namespace rexx {
+
+bool run_in_progress() { return t_depth > 0; }
+
+}  // namespace rexx
+
+namespace os2 {
+
 APIRET tokenize_macro(PCSZ name, PRXSTRING instore) {
   if (instore == nullptr) return 1;
   if (instore[1].strptr != nullptr) return 0;

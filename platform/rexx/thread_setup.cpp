@@ -121,6 +121,7 @@ void renew_thread_interpreter() {
 }
 
 bool renew_thread_interpreter_if_alone() {
+  if (run_in_progress()) return false;
   std::lock_guard lock(turn());
   if (g_interpreters > (t_set_up ? 1 : 0)) return false;
   end_interpreter_locked();

@@ -27,7 +27,10 @@ void renew_thread_interpreter();
 // nothing, when one has. The interpreter's clean-up on one thread has been
 // seen to end another thread's interpreter as well, whose next run then
 // starts a new one without the registrations and takes the program's signals.
+// Also false while a run is in progress on the calling thread.
 bool renew_thread_interpreter_if_alone();
+// A run started on the calling thread has not ended yet (start.cpp).
+bool run_in_progress();
 
 // The interpreter options to run with: the user's REGINA_OPTIONS, with
 // NOEXT_COMMANDS_AS_FUNCS last (the interpreter takes the last of

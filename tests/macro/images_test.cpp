@@ -1,6 +1,6 @@
-// The macro images: read byte for byte and tokenized once the keypad is on
-// show (or at a key and a run that come first), and a defined image with one
-// line on standard error for a file that cannot be used.
+// The macro images: read byte for byte and judged once the keypad is on show
+// (or at a key that comes first), tokenized at their first run, and a defined
+// image with one line on standard error for a file that cannot be used.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,17 +36,20 @@ std::size_t count(const std::string& text, std::string_view what) {
   return n;
 }
 
-TEST(Images, AreTokenizedWhenLoaded) {
+// Once on show every source is judged; only a macro that runs gets an image.
+TEST(Images, AreJudgedOnShowAndMadeAtTheirFirstRun) {
   Folder folder(standard_macros());
   Keypad keypad;
-  for (int index : {0, 1, 2, 7}) {
+  for (int index : {0, 1, 2, 7, macro::number_check_macro}) {
+    EXPECT_EQ(macro_images[index].state, ImageState::sound) << macro::macro_names[index];
+    EXPECT_EQ(macro_images[index].instore[1].strptr, nullptr) << macro::macro_names[index];
+  }
+  EXPECT_EQ(keypad.press("5 P 2 + 3 = 2 + 3 ="), "5 0 2 2 3 5 2 2 3 5");
+  for (int index : {plus, macro::number_check_macro}) {
     EXPECT_TRUE(macro::macro_ready(index)) << macro::macro_names[index];
     EXPECT_NE(macro_images[index].instore[1].strptr, nullptr) << macro::macro_names[index];
   }
-  // The number check's source was judged; its image comes with the first check.
-  EXPECT_EQ(macro_images[macro::number_check_macro].state, ImageState::unchecked);
-  EXPECT_EQ(keypad.press("5 P"), "5 0");
-  EXPECT_TRUE(macro::macro_ready(macro::number_check_macro));
+  EXPECT_EQ(macro_images[0].state, ImageState::sound);
 }
 
 TEST(Images, ARunBeforeTheWindowIsOnShowMakesItsOwnImageAndTheRestFollow) {
@@ -60,22 +63,22 @@ TEST(Images, ARunBeforeTheWindowIsOnShowMakesItsOwnImageAndTheRestFollow) {
   EXPECT_EQ(macro_images[0].state, ImageState::unchecked);
   EXPECT_EQ(program.press("2 ** 3 ="), "2 2 3 Error");
   EXPECT_EQ(macro_images[power].state, ImageState::broken);
-  // The window is shown now: the check makes the others.
+  // The window is shown now: the check judges the others.
   os2::WinPostMsg(program.client(), os2::WM_PAINT, nullptr, nullptr);
   program.settle();
   const std::string errors = testing::internal::GetCapturedStderr();
   for (int index = 0; index < macro::macro_count; ++index) {
-    ImageState expected = ImageState::ready;
+    ImageState expected = ImageState::sound;
+    if (index == plus) expected = ImageState::ready;
     if (index == power) expected = ImageState::broken;
     if (index == remainder) expected = ImageState::missing;
-    if (index == macro::number_check_macro) expected = ImageState::unchecked;  // made at the first check
     EXPECT_EQ(macro_images[index].state, expected) << macro::macro_names[index];
   }
   EXPECT_EQ(count(errors, "POWER.CAL has a REXX error"), 1u) << errors;
   EXPECT_EQ(program.press("C 5 P 2 x 3 ="), "0 5 0 2 2 3 SCI5");
 }
 
-// Closing at once waits for the images being made, and frees them after.
+// Closing at once waits for the sources being judged, and frees them after.
 TEST(Images, ACloseWhileTheyAreBeingMadeWaitsForThem) {
   Folder folder(standard_macros());
   std::string long_macro = "/* long */\n";

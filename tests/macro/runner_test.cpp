@@ -60,7 +60,7 @@ TEST(Runner, CloseDuringARunFreesNothingItUses) {
   WinPostMsg(keypad.client(), WM_COMMAND, MPFROMSHORT(285), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
   EXPECT_TRUE(keypad.close());
   EXPECT_FALSE(dos::threads_quiet());
-  EXPECT_TRUE(macro::macro_ready(10));
+  EXPECT_NE(macro::macro_images[10].instore[0].strptr, nullptr);
   EXPECT_NE(macro::macro_images[macro::number_check_macro].instore[0].strptr, nullptr);  // made at its SET
   folder.write("go", "");
   wait_until_quiet();
