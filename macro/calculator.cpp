@@ -49,7 +49,6 @@ void on_initdlg(HWND window) {
   register_environment();
   start_checker();                       // it runs the number checks of the state file
   read_macro_image(number_check_macro);  // with this macro; the others are read when on show
-  set_macro_key_tooltips(window);
   clear_registers();
   subclass_keys(window);
   init_state();
@@ -60,10 +59,19 @@ void on_initdlg(HWND window) {
   start_runner();
 }
 
-// The keypad is on show: the macro files are read and their images made
-// now, and a key pressed before they are waits for them.
+// Once per keypad, when it is on show or at a key that comes first.
+void read_macros(HWND window) {
+  KeypadRecord* k = keypad_record();
+  if (k == nullptr || k->macros_read) return;
+  k->macros_read = true;
+  read_unread_macro_images();
+  set_macro_key_tooltips(window);
+}
+
+// The keypad is on show: the macro files are read and judged now, and a key
+// pressed before they are waits for them.
 void on_paint(HWND window) {
-  if (read_unread_macro_images()) set_macro_key_tooltips(window);
+  read_macros(window);
   check_images_on_runner();
 }
 
@@ -91,7 +99,10 @@ void on_close(HWND window) {
 MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   switch (message) {
     case WM_DESTROY: on_destroy(window); return nullptr;
-    case WM_COMMAND: on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2)); return nullptr;
+    case WM_COMMAND:
+      read_macros(window);
+      on_command(window, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2));
+      return nullptr;
     case WM_PAINT: on_paint(window); return nullptr;
     case WM_TIMER: on_halt_timer(window, SHORT1FROMMP(mp1)); return nullptr;
     case WM_CLOSE: on_close(window); return nullptr;

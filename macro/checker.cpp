@@ -194,9 +194,7 @@ bool check_number(std::string_view text, std::string_view option) {
 bool begin_check(std::string_view text, std::string_view option, ULONG completion) {
   if (t_on_checker || !start_checker()) return false;
   Checker& c = checker();
-  std::unique_lock guard(c.lock);
-  // An image being made takes a moment and runs no macro: the key waits.
-  c.changed.wait(guard, [&] { return !c.busy || c.abandoned || c.job.kind != JobKind::tokenize; });
+  std::lock_guard guard(c.lock);
   if (c.busy) return false;
   Job job;
   job.text = text;

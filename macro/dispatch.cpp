@@ -7,7 +7,6 @@
 #include "macro/busy_pointer.h"
 #include "macro/checker.h"
 #include "macro/halt.h"
-#include "macro/key_tooltips.h"
 #include "macro/keypad_record.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
@@ -121,8 +120,6 @@ void select_register(const KeySpec* key) {
 
 // A halt goes first: it frees the keypad even while an edit is open.
 void on_command(HWND calculator, USHORT key, USHORT source) {
-  // A key before the keypad was on show reads the macro files itself.
-  if (read_unread_macro_images()) set_macro_key_tooltips(calculator);
   if (halts_run(key_of(key), source)) return halt_run(calculator);
   if (state.edit_open) return alarm();
   if (state.run_pending) {

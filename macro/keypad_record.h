@@ -37,6 +37,10 @@ struct KeypadRecord {
   int held_first = 0;
   int held_count = 0;
 
+  // The macro files other than the number check's have been read: once the
+  // keypad was on show, or at a key that came first (calculator.cpp).
+  bool macros_read = false;
+
   // The macro keys' tooltips as last set (key_tooltips.cpp).
   std::array<std::string, macro_count> tooltips;
 

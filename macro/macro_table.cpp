@@ -147,14 +147,9 @@ void read_macro_image(int index) {
   image.state = ImageState::unchecked;
 }
 
-bool read_unread_macro_images() {
-  bool read = false;
-  for (int index = 0; index < macro_count; ++index) {
-    if (macro_images[index].state != ImageState::empty) continue;
-    read_macro_image(index);
-    read = true;
-  }
-  return read;
+void read_unread_macro_images() {
+  for (int index = 0; index < macro_count; ++index)
+    if (macro_images[index].state == ImageState::empty) read_macro_image(index);
 }
 
 void load_macro_image(int index) {

@@ -51,10 +51,10 @@ extern std::array<MacroImage, macro_count>& macro_images;
 // oversized, empty or non-text file leaves a defined image that never runs,
 // and one line on standard error that says why. Main thread.
 void read_macro_image(int index);
-// Reads every file not read yet (its image empty); true when one was. The
+// Reads every file not read yet (its image empty). The
 // keypad reads the number check's at start-up, for the state file's numbers,
 // and the others once it is on show or at its first key, whichever comes first.
-bool read_unread_macro_images();
+void read_unread_macro_images();
 // Reads the file and tokenizes it at once, on the checker (an edited macro);
 // a broken one is said as above. Main thread, no run pending.
 void load_macro_image(int index);
