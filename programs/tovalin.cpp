@@ -1,3 +1,3 @@
 #include "integer/programs.h"
 
-int main() { return shell::main_routine(integer::tovalin_program); }
+int main(int argc, char** argv) { return shell::main_routine(integer::tovalin_program, argc, argv); }

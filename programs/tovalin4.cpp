@@ -1,3 +1,3 @@
 #include "macro/programs.h"
 
-int main() { return shell::main_routine(macro::tovalin4_program); }
+int main(int argc, char** argv) { return shell::main_routine(macro::tovalin4_program, argc, argv); }

@@ -1,3 +1,3 @@
 #include "console/programs.h"
 
-int main() { return shell::main_routine(console::tovalin6_program); }
+int main(int argc, char** argv) { return shell::main_routine(console::tovalin6_program, argc, argv); }

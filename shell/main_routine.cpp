@@ -11,11 +11,14 @@
 // while the program runs.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/keypad.h"
 #include "platform/pm/pm.h"
 #include "resources/resources.h"
+#include "shell/command_line.h"
 #include "shell/log.h"
 #include "shell/program.h"
 
@@ -85,7 +88,9 @@ void end_program(const Program& program, Session& session) {
   session = {};
 }
 
-int main_routine(const Program& program) {
+int main_routine(const Program& program, int argc, char** argv) {
+  const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (const auto status = run_command_line(program, words)) return *status;
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
   Session session;

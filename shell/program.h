@@ -3,11 +3,13 @@
 // the main routine. The main routine (main_routine.cpp) is the same for all.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/pm/dialog_template.h"
 #include "platform/pm/pm.h"
+#include "shell/command_line.h"
 
 namespace shell {
 
@@ -21,6 +23,8 @@ struct Program {
   // tovalin6: every line of standard error also goes there (the console);
   // called on the log's thread (log.h).
   void (*stderr_line)(std::string_view line) = nullptr;
+  // The program's own command-line options (command_line.h).
+  std::span<const CommandOption> options{};
 };
 
 // The running program as the main routine holds it.
@@ -37,8 +41,9 @@ bool start_program(const Program& program, Session& session, std::string& error)
 void run_message_loop(const Session& session);
 // Steps 8 and 9, with tovalin6's insertion before them.
 void end_program(const Program& program, Session& session);
-// All ten steps; the process exit status.
-int main_routine(const Program& program);
+// The command line first (command_line.h), then all ten steps; the process
+// exit status.
+int main_routine(const Program& program, int argc, char** argv);
 
 // The frame window of the running program (0 before start and after end):
 // the worker threads post their completion messages to it.
