@@ -10,6 +10,7 @@
 // program's name rather than empty. Standard error is kept in a log (log.h)
 // while the program runs.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "resources/resources.h"
 #include "shell/command_line.h"
 #include "shell/log.h"
+#include "shell/shipped_macros.h"
 #include "shell/program.h"
 
 namespace shell {
@@ -93,6 +95,9 @@ int main_routine(const Program& program, int argc, char** argv) {
   if (const auto status = run_command_line(program, words)) return *status;
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
+  // Started in the user's macro folder: its files come from the shipped ones.
+  std::error_code here_unknown;
+  update_from_shipped(program.name, std::filesystem::current_path(here_unknown));
   Session session;
   std::string error;
   if (!start_program(program, session, error)) {

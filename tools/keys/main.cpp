@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/headless_drive.h"
 #include "tools/keys/driver.h"
 #include "tools/keys/shipped_macros.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   keys::ShippedMacros shipped;
   if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
   std::vector<std::string_view> keys(argv + 2, argv + argc);
-  const int status = keys::drive(*program, keys, stdout);
+  const int status = shell::drive(*program, keys, stdout);
   // For tests of memory: the largest resident size this process reached.
   // Measured here, since a parent's count can include the test's own.
   if (std::getenv("TOVALIN_KEYS_PEAK") != nullptr) {
