@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <filesystem>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -23,8 +25,11 @@
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
+#include "macro/versions.h"
 #include "platform/dos/dos.h"
+#include "platform/pm/keypad.h"
 #include "shell/program.h"
+#include "shell/self_command.h"
 
 namespace macro {
 
@@ -37,6 +42,10 @@ namespace {
 HWND edit_frame = NULLHANDLE;
 // Written by the edit thread before it posts UM_EDIT_DONE; read on its handling.
 std::atomic<bool> editor_failed{false};
+// A version store that fails is said once per run of the program.
+std::atomic<bool> version_store_failed{false};
+// The verdict of the edited macro's examples, when one failed: its lines.
+std::string edit_check_failure;
 
 PFNWP previous_procedure(USHORT id) {
   if (const KeypadRecord* k = keypad_record())
@@ -47,11 +56,30 @@ PFNWP previous_procedure(USHORT id) {
 
 void say(const std::string& line) { tell(line); }
 
+// The edited macro's examples, run as `--check` runs them, in a process of
+// its own (a fresh calculator; never this one's runner, never the key path).
+// Empty when they passed or there are none; else the check's lines.
+std::string check_after_edit(const char* name) {
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  if (error) return {};
+  const shell::Captured check = shell::run_self({"--check", folder, name});
+  if (check.status == 0) return {};
+  std::string lines = check.out;
+  // The tally is for many macros; this is one.
+  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  if (const std::size_t last = lines.rfind('\n'); last != std::string::npos) lines.resize(last);
+  if (check.status != 1 || lines.empty()) return std::string(name) + ": its examples could not be run";
+  return lines;
+}
+
 // The editor gets the bare file name; it finds the file in the directory it
 // inherits, the one the macro was read from.
 void edit_macro(ULONG) {
-  const editor::Outcome outcome = editor::edit(macro_names[state.edit_macro_index]);
+  const char* name = macro_names[state.edit_macro_index];
+  const editor::Outcome outcome = editor::edit(name);
   if (!outcome.ran) say(outcome.said);
+  edit_check_failure = outcome.ran ? check_after_edit(name) : std::string();
   editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
@@ -115,7 +143,18 @@ void edit_done() {
   show_busy_pointer();
   if (KeypadRecord* k = keypad_record())
     k->reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
-  if (editor_failed) alarm();
+  if (!edit_check_failure.empty()) {
+    // The edited text stays loaded: the user decides what to do about it.
+    std::size_t start = 0;
+    while (start < edit_check_failure.size()) {
+      const std::size_t end = std::min(edit_check_failure.find('\n', start), edit_check_failure.size());
+      say(edit_check_failure.substr(start, end - start));
+      start = end + 1;
+    }
+    if (const HWND frame = shell::frame_window())
+      pm::set_tooltip(WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), display_id), edit_check_failure);
+  }
+  if (editor_failed || !edit_check_failure.empty()) alarm();
 }
 
 void reload_edited_macros() {
@@ -124,7 +163,16 @@ void reload_edited_macros() {
   for (int index = 0; index < macro_count; ++index) {
     if (!k->reload_pending.test(static_cast<std::size_t>(index))) continue;
     k->reload_pending.reset(static_cast<std::size_t>(index));
+    // The text being replaced is kept first, so that --revert can put it back.
+    const RXSTRING& held = macro_images[index].instore[0];
+    const std::string before = held.strptr != nullptr ? std::string(held.strptr, held.strlength) : std::string();
     load_macro_image(index);
+    const RXSTRING& now = macro_images[index].instore[0];
+    const std::string_view after = now.strptr != nullptr ? std::string_view(now.strptr, now.strlength) : "";
+    std::string error;
+    if (!before.empty() && after != before && !keep_version(macro_names[index], before, error) &&
+        !version_store_failed.exchange(true))
+      say("the earlier text of " + std::string(macro_names[index]) + " cannot be kept (said once): " + error);
   }
 }
 
