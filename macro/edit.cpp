@@ -6,7 +6,10 @@
 // that run's completion has been handled.
 #include "macro/edit.h"
 
+#include <fcntl.h>
+
 #include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,26 @@ namespace {
 HWND edit_frame = NULLHANDLE;
 // Written by the edit thread before it posts UM_EDIT_DONE; read on its handling.
 std::atomic<bool> editor_failed{false};
+void say(const std::string& line);
+
+// What the edit thread says at once, for the display's tooltip.
+std::mutex notice_lock;
+std::string notice_text;
+// Written to by a right click during an edit that waits for a save
+// (xdg-open): the user gives up waiting.
+int give_up_pipe[2] = {-1, -1};
+std::atomic<bool> waiting_for_save{false};
+
+void notice(const std::string& line) {
+  say(line);
+  {
+    std::lock_guard guard(notice_lock);
+    notice_text = line;
+  }
+  waiting_for_save = line.find("save it to go on") != std::string::npos;
+  WinPostMsg(edit_frame, UM_EDIT_NOTICE, nullptr, nullptr);
+}
+
 // A version store that fails is said once per run of the program.
 std::atomic<bool> version_store_failed{false};
 // The verdict of the edited macro's examples, when one failed: its lines.
@@ -77,7 +100,12 @@ std::string check_after_edit(const char* name) {
 // inherits, the one the macro was read from.
 void edit_macro(ULONG) {
   const char* name = macro_names[state.edit_macro_index];
-  const editor::Outcome outcome = editor::edit(name);
+  if (give_up_pipe[0] < 0 && pipe2(give_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) give_up_pipe[0] = give_up_pipe[1] = -1;
+  char drained[64];
+  while (give_up_pipe[0] >= 0 && read(give_up_pipe[0], drained, sizeof drained) > 0) {
+  }
+  const editor::Outcome outcome = editor::edit(name, notice, give_up_pipe[0]);
+  waiting_for_save = false;
   if (!outcome.ran) say(outcome.said);
   edit_check_failure = outcome.ran ? check_after_edit(name) : std::string();
   editor_failed = !outcome.ran;
@@ -102,6 +130,10 @@ void start_edit(const KeySpec& key) {
 // A right click: refused during an edit; nothing on a key without a macro.
 void on_button2down(HWND window) {
   const KeySpec* key = find_key(*variant().layout, WinQueryWindowUShort(window, QWS_ID));
+  if (state.edit_open && waiting_for_save && give_up_pipe[1] >= 0) {
+    [[maybe_unused]] const auto n = write(give_up_pipe[1], "x", 1);
+    return;
+  }
   if (state.edit_open) return alarm();
   if (key == nullptr || key->macro == no_macro) return;
   start_edit(*key);
@@ -155,6 +187,16 @@ void edit_done() {
       pm::set_tooltip(WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), display_id), edit_check_failure);
   }
   if (editor_failed || !edit_check_failure.empty()) alarm();
+}
+
+void show_edit_notice(HWND calculator) {
+  std::string text;
+  {
+    std::lock_guard guard(notice_lock);
+    text = notice_text;
+  }
+  pm::set_tooltip(WinWindowFromID(calculator, display_id), text);
+  alarm();
 }
 
 void reload_edited_macros() {

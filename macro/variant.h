@@ -24,6 +24,8 @@ struct Variant {
   void (*toggle_trace)(os2::HWND calculator) = nullptr;  // WM_CONTROL of layout->trace_switch
   // A line for the user about the program itself; nullptr: standard error.
   void (*say)(const char* line) = nullptr;
+  // tovalin6: opens the console again when it was closed (main thread).
+  void (*open_console)() = nullptr;
 };
 
 // Chooses the program; call before the keypad is built (tovalin4 is the default).
