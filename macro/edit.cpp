@@ -87,7 +87,7 @@ std::string check_after_edit(const char* name) {
   const std::string folder = std::filesystem::current_path(error).string();
   if (error) return {};
   const shell::Captured check = shell::run_self({"--check", folder, name});
-  if (check.status == 0) return {};
+  if (check.status == 0 || shell::self_command().empty()) return {};
   std::string lines = check.out;
   // The tally is for many macros; this is one.
   while (!lines.empty() && lines.back() == '\n') lines.pop_back();

@@ -21,6 +21,7 @@
 #include "resources/resources.h"
 #include "shell/command_line.h"
 #include "shell/log.h"
+#include "shell/self_command.h"
 #include "shell/shipped_macros.h"
 #include "shell/program.h"
 
@@ -95,6 +96,7 @@ int main_routine(const Program& program, int argc, char** argv) {
   if (const auto status = run_command_line(program, words)) return *status;
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
+  set_self_command({own_executable()});
   // Started in the user's macro folder: its files come from the shipped ones.
   std::error_code here_unknown;
   update_from_shipped(program.name, std::filesystem::current_path(here_unknown));

@@ -25,10 +25,13 @@ std::vector<std::string>& chosen() {
 
 std::vector<std::string> self_command() {
   std::lock_guard lock(guard);
-  if (!chosen().empty()) return chosen();
+  return chosen();
+}
+
+std::string own_executable() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return {error ? std::string("/proc/self/exe") : exe.string()};
+  return error ? std::string("/proc/self/exe") : exe.string();
 }
 
 void set_self_command(std::vector<std::string> words) {
@@ -38,11 +41,12 @@ void set_self_command(std::vector<std::string> words) {
 
 Captured run_self(const std::vector<std::string>& words) {
   std::vector<std::string> all = self_command();
+  Captured captured;
+  if (all.empty()) return captured;
   all.insert(all.end(), words.begin(), words.end());
   std::vector<char*> argv;
   for (std::string& word : all) argv.push_back(word.data());
   argv.push_back(nullptr);
-  Captured captured;
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return captured;
   posix_spawn_file_actions_t actions;

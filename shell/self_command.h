@@ -9,16 +9,21 @@
 
 namespace shell {
 
-// The words before the options; /proc/self/exe unless set.
+// The words before the options; empty (nothing to run) until set: only a
+// real program can be started again, never a test that runs a calculator
+// inside it. main_routine sets the program's own executable.
 std::vector<std::string> self_command();
 void set_self_command(std::vector<std::string> words);
+// The running executable (/proc/self/exe).
+std::string own_executable();
 
 struct Captured {
   int status = -1;  // -1: it could not start, or did not exit
   std::string out;  // its standard output; standard error is dropped
 };
 
-// Runs self_command() and `words`, and waits for it.
+// Runs self_command() and `words`, and waits for it; status -1 at once
+// when no self command is set.
 Captured run_self(const std::vector<std::string>& words);
 
 }  // namespace shell

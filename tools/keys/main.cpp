@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   // The post-edit check starts the program again with --check: here that is
   // the driver with the program's name.
   keys::name_shipped_folder();
-  shell::set_self_command({shell::self_command().front(), argv[1]});
+  shell::set_self_command({shell::own_executable(), argv[1]});
   if (!keys.empty() && keys.front().starts_with("--")) return shell::run_command_line(*program, keys).value_or(0);
   keys::ShippedMacros shipped;
   if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
