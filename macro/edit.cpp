@@ -40,8 +40,8 @@ std::atomic<bool> editor_failed{false};
 
 PFNWP previous_procedure(USHORT id) {
   if (const KeypadRecord* k = keypad_record())
-    for (std::size_t i = 0; i < k->subclassed_count; ++i)
-      if (k->subclassed[i].id == id) return k->subclassed[i].previous;
+    for (const KeypadRecord::Subclassed& key : k->subclassed)
+      if (key.id == id) return key.previous;
   return WinDefWindowProc;
 }
 
@@ -85,10 +85,10 @@ void subclass_keys(HWND calculator) {
   KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
   for (const KeySpec& key : variant().layout->keys) {
-    if (!key.editable || k->subclassed_count == k->subclassed.size()) continue;
+    if (!key.editable) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
     if (window == NULLHANDLE) continue;
-    k->subclassed[k->subclassed_count++] = {key.id, WinSubclassWindow(window, BUTTON)};
+    k->subclassed.push_back({key.id, WinSubclassWindow(window, BUTTON)});
   }
 }
 
@@ -97,9 +97,9 @@ void subclass_keys(HWND calculator) {
 void unsubclass_keys(HWND calculator) {
   const KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
-  for (std::size_t i = 0; i < k->subclassed_count; ++i) {
-    const HWND window = WinWindowFromID(calculator, k->subclassed[i].id);
-    if (window != NULLHANDLE) WinSubclassWindow(window, k->subclassed[i].previous);
+  for (const KeypadRecord::Subclassed& key : k->subclassed) {
+    const HWND window = WinWindowFromID(calculator, key.id);
+    if (window != NULLHANDLE) WinSubclassWindow(window, key.previous);
   }
 }
 
