@@ -45,13 +45,11 @@ PFNWP previous_procedure(USHORT id) {
   return WinDefWindowProc;
 }
 
-void say(const std::string& line) { tell(line); }
-
 // The editor gets the bare file name; it finds the file in the directory it
 // inherits, the one the macro was read from.
 void edit_macro(ULONG) {
   const editor::Outcome outcome = editor::edit(macro_names[state.edit_macro_index]);
-  if (!outcome.ran) say(outcome.said);
+  if (!outcome.ran) tell(outcome.said);
   editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
@@ -65,7 +63,7 @@ void start_edit(const KeySpec& key) {
   edit_frame = shell::frame_window();
   if (DosCreateThread(&state.edit_thread, edit_macro, 0, CREATE_READY, 8192) != NO_ERROR) {
     state.edit_open = false;
-    say(std::string("cannot start an edit of ") + macro_names[key.macro]);
+    tell(std::string("cannot start an edit of ") + macro_names[key.macro]);
     alarm();
   }
   show_busy_pointer();
