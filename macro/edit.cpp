@@ -45,7 +45,6 @@ namespace {
 HWND edit_frame = NULLHANDLE;
 // Written by the edit thread before it posts UM_EDIT_DONE; read on its handling.
 std::atomic<bool> editor_failed{false};
-void say(const std::string& line);
 
 // What the edit thread says at once, for the display's tooltip.
 std::mutex notice_lock;
@@ -56,7 +55,7 @@ int give_up_pipe[2] = {-1, -1};
 std::atomic<bool> waiting_for_save{false};
 
 void notice(const std::string& line) {
-  say(line);
+  tell(line);
   {
     std::lock_guard guard(notice_lock);
     notice_text = line;
@@ -72,12 +71,10 @@ std::string edit_check_failure;
 
 PFNWP previous_procedure(USHORT id) {
   if (const KeypadRecord* k = keypad_record())
-    for (std::size_t i = 0; i < k->subclassed_count; ++i)
-      if (k->subclassed[i].id == id) return k->subclassed[i].previous;
+    for (const KeypadRecord::Subclassed& key : k->subclassed)
+      if (key.id == id) return key.previous;
   return WinDefWindowProc;
 }
-
-void say(const std::string& line) { tell(line); }
 
 // The edited macro's examples, run as `--check` runs them, in a process of
 // its own (a fresh calculator; never this one's runner, never the key path).
@@ -106,7 +103,7 @@ void edit_macro(ULONG) {
   }
   const editor::Outcome outcome = editor::edit(name, notice, give_up_pipe[0]);
   waiting_for_save = false;
-  if (!outcome.ran) say(outcome.said);
+  if (!outcome.ran) tell(outcome.said);
   edit_check_failure = outcome.ran ? check_after_edit(name) : std::string();
   editor_failed = !outcome.ran;
   DosEnterCritSec();
@@ -121,7 +118,7 @@ void start_edit(const KeySpec& key) {
   edit_frame = shell::frame_window();
   if (DosCreateThread(&state.edit_thread, edit_macro, 0, CREATE_READY, 8192) != NO_ERROR) {
     state.edit_open = false;
-    say(std::string("cannot start an edit of ") + macro_names[key.macro]);
+    tell(std::string("cannot start an edit of ") + macro_names[key.macro]);
     alarm();
   }
   show_busy_pointer();
@@ -145,10 +142,10 @@ void subclass_keys(HWND calculator) {
   KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
   for (const KeySpec& key : variant().layout->keys) {
-    if (!key.editable || k->subclassed_count == k->subclassed.size()) continue;
+    if (!key.editable) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
     if (window == NULLHANDLE) continue;
-    k->subclassed[k->subclassed_count++] = {key.id, WinSubclassWindow(window, BUTTON)};
+    k->subclassed.push_back({key.id, WinSubclassWindow(window, BUTTON)});
   }
 }
 
@@ -157,9 +154,9 @@ void subclass_keys(HWND calculator) {
 void unsubclass_keys(HWND calculator) {
   const KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
-  for (std::size_t i = 0; i < k->subclassed_count; ++i) {
-    const HWND window = WinWindowFromID(calculator, k->subclassed[i].id);
-    if (window != NULLHANDLE) WinSubclassWindow(window, k->subclassed[i].previous);
+  for (const KeypadRecord::Subclassed& key : k->subclassed) {
+    const HWND window = WinWindowFromID(calculator, key.id);
+    if (window != NULLHANDLE) WinSubclassWindow(window, key.previous);
   }
 }
 
@@ -180,7 +177,7 @@ void edit_done() {
     std::size_t start = 0;
     while (start < edit_check_failure.size()) {
       const std::size_t end = std::min(edit_check_failure.find('\n', start), edit_check_failure.size());
-      say(edit_check_failure.substr(start, end - start));
+      tell(edit_check_failure.substr(start, end - start));
       start = end + 1;
     }
     if (const HWND frame = shell::frame_window())
@@ -214,7 +211,7 @@ void reload_edited_macros() {
     std::string error;
     if (!before.empty() && after != before && !keep_version(macro_names[index], before, error) &&
         !version_store_failed.exchange(true))
-      say("the earlier text of " + std::string(macro_names[index]) + " cannot be kept (said once): " + error);
+      tell("the earlier text of " + std::string(macro_names[index]) + " cannot be kept (said once): " + error);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "shell/atomic_file.h"
 #include "shell/shipped_macros.h"
 #include "shell/state_folder.h"
+#include "shell/tell.h"
 
 namespace macro {
 namespace {
@@ -74,10 +75,6 @@ bool keep(std::string_view name, std::string_view text, bool replaced, std::stri
   return true;
 }
 
-void say(std::string_view program, const std::string& line) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), line.c_str());
-}
-
 }  // namespace
 
 bool keep_version(std::string_view name, std::string_view text, std::string& error) {
@@ -105,11 +102,11 @@ std::optional<std::string> macro_file_name(std::string_view word) {
   return std::nullopt;
 }
 
-int revert_macro(std::string_view program, const fs::path& folder, std::string_view name, bool shipped) {
+int revert_macro(const fs::path& folder, std::string_view name, bool shipped) {
   const fs::path file = folder / std::string(name);
   std::error_code ec;
   if (fs::is_symlink(file, ec)) {
-    say(program, std::string(name) + " is a link: it is the user's and is not written through");
+    shell::tell(std::string(name) + " is a link: it is the user's and is not written through");
     return 1;
   }
   const std::optional<std::string> current = shell::read_plain_file(file);
@@ -119,12 +116,12 @@ int revert_macro(std::string_view program, const fs::path& folder, std::string_v
   if (shipped) {
     const auto from = shell::shipped_macro_folder();
     if (!from) {
-      say(program, "the shipped macros' folder is not known: start through the installed command");
+      shell::tell("the shipped macros' folder is not known: start through the installed command");
       return 1;
     }
     wanted = shell::read_plain_file(*from / std::string(name));
     if (!wanted) {
-      say(program, "there is no shipped " + std::string(name));
+      shell::tell("there is no shipped " + std::string(name));
       return 1;
     }
   } else if (const auto versions = versions_folder(name, error)) {
@@ -135,28 +132,28 @@ int revert_macro(std::string_view program, const fs::path& folder, std::string_v
       used = k->file;
     }
     if (!wanted) {
-      say(program, "no earlier version of " + std::string(name) + " is kept");
+      shell::tell("no earlier version of " + std::string(name) + " is kept");
       return 1;
     }
   } else {
-    say(program, "cannot read the versions: " + error);
+    shell::tell("cannot read the versions: " + error);
     return 1;
   }
   if (current == wanted) {
     if (used) fs::remove(*used, ec);
-    say(program, std::string(name) + " is already " + (shipped ? "the shipped text" : "that version"));
+    shell::tell(std::string(name) + " is already " + (shipped ? "the shipped text" : "that version"));
     return 0;
   }
   if (current && !keep(name, *current, true, error)) {
-    say(program, "cannot keep the text of " + std::string(name) + " before the revert, so it stays: " + error);
+    shell::tell("cannot keep the text of " + std::string(name) + " before the revert, so it stays: " + error);
     return 1;
   }
   if (!shell::replace_file(file, *wanted, error)) {
-    say(program, "cannot write " + std::string(name) + ": " + error);
+    shell::tell("cannot write " + std::string(name) + ": " + error);
     return 1;
   }
   if (used) fs::remove(*used, ec);
-  say(program, std::string(name) + (shipped ? " is the shipped text again" : " is back at its previous version") +
+  shell::tell(std::string(name) + (shipped ? " is the shipped text again" : " is back at its previous version") +
                    (current ? "; the text it replaced is kept as a version" : ""));
   return 0;
 }
@@ -164,16 +161,16 @@ int revert_macro(std::string_view program, const fs::path& folder, std::string_v
 std::optional<int> run_revert(const shell::Program& program, std::span<const std::string_view> words) {
   const bool shipped = words.size() == 2 && words[1] == "--shipped";
   if (words.empty() || words.size() > 2 || (words.size() == 2 && !shipped)) {
-    say(program.name, "usage: " + std::string(program.name) + " --revert NAME [--shipped]");
+    shell::tell("usage: " + std::string(program.name) + " --revert NAME [--shipped]");
     return 2;
   }
   const auto name = macro_file_name(words[0]);
   if (!name) {
-    say(program.name, "--revert: " + std::string(words[0]) + " is none of the macro files");
+    shell::tell("--revert: " + std::string(words[0]) + " is none of the macro files");
     return 2;
   }
   std::error_code ec;
-  return revert_macro(program.name, fs::current_path(ec), *name, shipped);
+  return revert_macro(fs::current_path(ec), *name, shipped);
 }
 
 }  // namespace macro

@@ -30,8 +30,7 @@ std::optional<std::string> macro_file_name(std::string_view word);
 
 // Puts back the previous (or the shipped) text of `name` in `folder`; the
 // lines for the user go to standard error. The exit status.
-int revert_macro(std::string_view program, const std::filesystem::path& folder, std::string_view name,
-                 bool shipped);
+int revert_macro(const std::filesystem::path& folder, std::string_view name, bool shipped);
 
 // The option: NAME [--shipped], in the current folder.
 std::optional<int> run_revert(const shell::Program& program, std::span<const std::string_view> words);

@@ -24,6 +24,7 @@
 #include "shell/self_command.h"
 #include "shell/shipped_macros.h"
 #include "shell/program.h"
+#include "shell/tell.h"
 
 namespace shell {
 namespace {
@@ -46,6 +47,7 @@ HWND the_frame = NULLHANDLE;
 HWND frame_window() { return the_frame; }
 
 bool start_program(const Program& program, Session& session, std::string& error) {
+  speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);
@@ -97,6 +99,7 @@ int main_routine(const Program& program, int argc, char** argv) {
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
   set_self_command({own_executable()});
+  speak_as(program.name);
   // Started in the user's macro folder: its files come from the shipped ones.
   std::error_code here_unknown;
   update_from_shipped(program.name, std::filesystem::current_path(here_unknown));

@@ -13,6 +13,7 @@
 
 #include "shell/atomic_file.h"
 #include "shell/macro_folder.h"
+#include "shell/tell.h"
 #include "shell/write_all.h"
 
 namespace shell {
@@ -27,10 +28,6 @@ struct Entry {
   std::string said = "-";    // the shipped hash we last said is newer
 };
 using Manifest = std::map<std::string, Entry>;
-
-void say(std::string_view program, const std::string& line) {
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(), line.c_str());
-}
 
 // Lines "NAME ORIGIN SAID" after the header; anything else is skipped, so a
 // damaged manifest only forgets (and an unknown file counts as edited).
@@ -129,7 +126,7 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
       if (create_new(target, *shipped_text)) {
         manifest[name] = {shipped_hash, "-"};
       } else {
-        say(program, "could not copy " + source.path().string() + " into " + folder.string());
+        tell("could not copy " + source.path().string() + " into " + folder.string());
         writable = false;
       }
       continue;
@@ -145,14 +142,14 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
       std::string why;
       if (replace_file(target, *shipped_text, why)) {
         entry = {shipped_hash, "-"};
-        say(program, name + " is updated to the newer shipped version (you had not edited it)");
+        tell(name + " is updated to the newer shipped version (you had not edited it)");
       } else {
-        say(program, "cannot update " + name + ": " + why);
+        tell("cannot update " + name + ": " + why);
         writable = false;
       }
     } else if (entry.origin != shipped_hash && entry.said != shipped_hash) {
       entry.said = shipped_hash;
-      say(program, "a newer shipped version of " + name + " exists; yours is edited and stays (" +
+      tell("a newer shipped version of " + name + " exists; yours is edited and stays (" +
                        std::string(program) + " --revert " + name + " --shipped takes the shipped one)");
     }
   }
@@ -161,7 +158,7 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
     std::string why;
     if (!replace_file(folder / manifest_name, after, why)) {
       // Nothing is lost: the files stay as they are, and the next start tries again.
-      if (writable) say(program, "cannot keep the list of shipped macros: " + why);
+      if (writable) tell("cannot keep the list of shipped macros: " + why);
       writable = false;
     }
   }
