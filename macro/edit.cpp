@@ -90,7 +90,22 @@ std::string check_after_edit(const char* name) {
   while (!lines.empty() && lines.back() == '\n') lines.pop_back();
   if (const std::size_t last = lines.rfind('\n'); last != std::string::npos) lines.resize(last);
   if (check.status != 1 || lines.empty()) return std::string(name) + ": its examples could not be run";
-  return lines;
+  // What the user can do about it, besides editing again.
+  return lines + "\n" + std::string(name) + ": " + std::string(variant().name) + " --revert " + name +
+         " puts back the text before this edit";
+}
+
+// The check's thread: its verdict goes to the keypad in UM_EDIT_CHECKED.
+void check_edited_macro(ULONG index) {
+  std::string failure = check_after_edit(macro_names[index]);
+  if (!failure.empty()) {
+    {
+      std::lock_guard guard(notice_lock);
+      edit_check_failure = std::move(failure);
+    }
+    WinPostMsg(edit_frame, UM_EDIT_CHECKED, nullptr, nullptr);
+  }
+  DosExit(EXIT_THREAD, 0);
 }
 
 // The editor gets the bare file name; it finds the file in the directory it
@@ -104,7 +119,11 @@ void edit_macro(ULONG) {
   const editor::Outcome outcome = editor::edit(name, notice, give_up_pipe[0]);
   waiting_for_save = false;
   if (!outcome.ran) tell(outcome.said);
-  edit_check_failure = outcome.ran ? check_after_edit(name) : std::string();
+  // The check runs beside the keypad, which is free again meanwhile.
+  TID check_thread = 0;
+  if (outcome.ran)
+    DosCreateThread(&check_thread, check_edited_macro, static_cast<ULONG>(state.edit_macro_index), CREATE_READY,
+                    64 * 1024);
   editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
@@ -172,18 +191,25 @@ void edit_done() {
   show_busy_pointer();
   if (KeypadRecord* k = keypad_record())
     k->reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));
-  if (!edit_check_failure.empty()) {
-    // The edited text stays loaded: the user decides what to do about it.
-    std::size_t start = 0;
-    while (start < edit_check_failure.size()) {
-      const std::size_t end = std::min(edit_check_failure.find('\n', start), edit_check_failure.size());
-      tell(edit_check_failure.substr(start, end - start));
-      start = end + 1;
-    }
-    if (const HWND frame = shell::frame_window())
-      pm::set_tooltip(WinWindowFromID(WinWindowFromID(frame, FID_CLIENT), display_id), edit_check_failure);
+  if (editor_failed) alarm();
+}
+
+void show_edit_check(HWND calculator) {
+  std::string failure;
+  {
+    std::lock_guard guard(notice_lock);
+    failure = std::move(edit_check_failure);
   }
-  if (editor_failed || !edit_check_failure.empty()) alarm();
+  if (failure.empty()) return;
+  // The edited text stays loaded: the user decides what to do about it.
+  std::size_t start = 0;
+  while (start < failure.size()) {
+    const std::size_t end = std::min(failure.find('\n', start), failure.size());
+    tell(failure.substr(start, end - start));
+    start = end + 1;
+  }
+  pm::set_tooltip(WinWindowFromID(calculator, display_id), failure);
+  alarm();
 }
 
 void show_edit_notice(HWND calculator) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "shell/atomic_file.h"
 #include "shell/macro_folder.h"
@@ -112,6 +113,7 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
   Manifest manifest = read_manifest(folder);
   const std::string before = format_manifest(manifest);
   bool writable = true;
+  std::vector<std::string> not_copied;
   std::error_code error;
   for (const auto& source : fs::directory_iterator(shipped, error)) {
     const std::string name = source.path().filename().string();
@@ -126,7 +128,7 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
       if (create_new(target, *shipped_text)) {
         manifest[name] = {shipped_hash, "-"};
       } else {
-        tell("could not copy " + source.path().string() + " into " + folder.string());
+        not_copied.push_back(name);
         writable = false;
       }
       continue;
@@ -152,6 +154,13 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
       tell("a newer shipped version of " + name + " exists; yours is edited and stays (" +
                        std::string(program) + " --revert " + name + " --shipped takes the shipped one)");
     }
+  }
+  // Said once, in one line: an unwritable folder fails every copy alike.
+  if (!not_copied.empty()) {
+    std::string names;
+    for (const std::string& n : not_copied) names += (names.empty() ? "" : ", ") + n;
+    tell("could not copy the shipped " + names + " from " + shipped.string() + " into " + folder.string() +
+         ": the calculator goes on without them");
   }
   const std::string after = format_manifest(manifest);
   if (after != before) {
