@@ -31,7 +31,8 @@ Run run_program(const std::string& program, const std::vector<std::string>& argu
                 const std::vector<std::string>& settings) {
   const fs::path out = fs::temp_directory_path() / ("check-out-" + std::to_string(getpid()));
   const fs::path err = fs::temp_directory_path() / ("check-err-" + std::to_string(getpid()));
-  std::vector<std::string> words{std::string(TOVALIN_BINARY_DIR "/") + program};
+  // A bare name is one of the built programs.
+  std::vector<std::string> words{program.starts_with("/") ? program : std::string(TOVALIN_BINARY_DIR "/") + program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {

@@ -13,7 +13,8 @@ struct Run {
   std::string out, err;
 };
 
-// build/PROGRAM with `arguments` (each one word), in `folder`, with the
+// build/PROGRAM (or the program at an absolute path) with `arguments` (each
+// one word), in `folder`, with the
 // settings ("NAME=value") added to the environment.
 Run run_program(const std::string& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& folder, const std::vector<std::string>& settings = {});

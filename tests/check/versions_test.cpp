@@ -4,6 +4,8 @@
 // with XDG folders of the test's own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -163,6 +165,30 @@ TEST(ShippedUpdate, UneditedMacrosFollowTheShippedOnesEditedOnesAreSaidOnce) {
                     {home, state, "TOVALIN_SHIPPED_MACROS=" + v2.path().string()});
   EXPECT_EQ(other.read("PLUS.CAL"), v1.read("PLUS.CAL"));
   EXPECT_FALSE(fs::exists(other / ".tovalin-shipped"));
+}
+
+}  // namespace
+
+namespace {
+
+// A macro folder the user cannot write in (here: one of root's, for the user
+// nobody): said once, in one line, and the check goes on.
+TEST(ShippedUpdate, AnUnwritableFolderIsSaidOnceAndNothingIsLost) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as nobody";
+  WorkFolder data("shipped-locked", WorkFolder::Place::aside);
+  fs::create_directory(data / "tovalin");
+  fs::permissions(data.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  const std::string state = test_support::fresh_state_home(true);
+  const auto run = run_program("/usr/bin/setpriv",
+                               {"--reuid=65534", "--regid=65534", "--clear-groups", TOVALIN_BINARY_DIR "/tovalin4",
+                                "--check"},
+                               "/", {"XDG_DATA_HOME=" + data.path().string(), "XDG_STATE_HOME=" + state,
+                                     "TOVALIN_SHIPPED_MACROS=" TOVALIN_SOURCE_DIR "/macros"});
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_EQ(count(run.err, "could not copy the shipped "), 1) << run.err;
+  EXPECT_NE(run.out.find("0 passed, 17 failed"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_empty(data / "tovalin"));
 }
 
 }  // namespace
