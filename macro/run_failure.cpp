@@ -71,8 +71,8 @@ struct SioString {
 LONG error_exit(LONG function, LONG subfunction, PEXIT parameters) {
   if (function != RXSIO || subfunction != RXSIOTRC || parameters == nullptr) return RXEXIT_NOT_HANDLED;
   const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
-  // The traceback of a run the stack guard halted: a line per level.
-  if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
+  // The traceback of a run a guard stopped: a line per level.
+  if (rexx::stack_guard::run_stopped()) return RXEXIT_HANDLED;
   const std::string_view text =
       s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
   note_trace_line(text);

@@ -16,6 +16,7 @@
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
+#include "platform/rexx/memory_ceiling.h"
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/stack_guard.h"
 #include "shell/fatal.h"
@@ -63,6 +64,11 @@ void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, cha
   target.strlength = length;
 }
 
+std::string memory_ceiling_reason() {
+  return "used more than its memory ceiling of " + std::to_string(rexx::memory_ceiling::ceiling() >> 20) +
+         " MB and was halted";
+}
+
 LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
            RXSTRING* result) {
   constexpr LONG halted = -4;
@@ -77,8 +83,12 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   const auto rc =
       static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro], macro_images[macro].instore,
                                   environment, RXFUNCTION, exits, &return_code, result));
-  if (!rexx::stack_guard::tripped()) return rc;
   // Failed even when the macro trapped the halt and returned a value.
+  if (rexx::memory_ceiling::exceeded()) {
+    tell(std::string(macro_names[macro]) + " " + memory_ceiling_reason() + "; the run failed");
+    return rc != 0 ? rc : halted;
+  }
+  if (!rexx::stack_guard::tripped()) return rc;
   tell(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
   return rc != 0 ? rc : halted;
 }
@@ -95,7 +105,9 @@ void end_exhausted(const char* macro) {
 void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, const char* buffer) {
   RunFailure failure =
       judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
-  if (rexx::stack_guard::tripped())
+  if (rexx::memory_ceiling::exceeded())
+    failure = RunFailure{macro_names[run.macro], "it " + memory_ceiling_reason()};
+  else if (rexx::stack_guard::tripped())
     failure = RunFailure{macro_names[run.macro], "it recursed too deeply and was halted"};
   if (rc > 0)
     tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) +

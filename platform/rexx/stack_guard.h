@@ -35,6 +35,11 @@ void run_ended();
 // guard: its trace lines after that are the interpreter's traceback of
 // every level, which a program may drop.
 bool tripped();
+// True when the run was stopped by the guard or by its memory ceiling
+// (memory_ceiling.h): its trace lines from then on are the interpreter's
+// report and traceback of every level, which a program drops and replaces
+// with a line of its own.
+bool run_stopped();
 // The exit list a run on the calling thread passes: a run without exits on a
 // guarded thread gets one that only drops that traceback. A program's own
 // RXSIO exit drops it itself (it asks tripped()).
