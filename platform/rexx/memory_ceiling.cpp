@@ -32,6 +32,16 @@
 #if defined(__SANITIZE_THREAD__) && !defined(TOVALIN_TSAN)
 #define TOVALIN_TSAN 1
 #endif
+#if defined(TOVALIN_ASAN)
+extern "C" {
+int __sanitizer_get_ownership(const volatile void* block);
+std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
+#endif
+
+// The allocator runs before AddressSanitizer has set up its shadow memory
+// (while its run-time starts): its own code is left unchecked.
+#define TOVALIN_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
 
 namespace rexx::memory_ceiling {
 namespace {
@@ -39,8 +49,9 @@ namespace {
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
 constexpr std::size_t kDefaultMegabytes = 256;
 constexpr std::size_t kLeastMegabytes = 16;
-// What a run that passed the ceiling may still take to report and unwind.
-constexpr long long kGrace = 16 << 20;
+// What a run that passed the ceiling may still take to reach its next
+// clause, report and unwind.
+constexpr long long kGrace = 32 << 20;
 
 // The room behind a large block, and what counts as large: the traceback's
 // format buffer writes a few bytes past a record of about 100 KB, and a parse
@@ -76,36 +87,44 @@ std::size_t read_ceiling() {
   return static_cast<std::size_t>(megabytes) * kMegabyte;
 }
 
-// True when a request of `size` bytes on this thread would pass its run's
-// ceiling. The first refusal also halts the run and grants the grace.
-bool refused(std::size_t size) {
+// True when a request of `size` bytes on this thread must be refused. The
+// first request past the ceiling is granted and halts the run instead: the
+// interpreter stops at its next clause, where it is sound. A refusal, which
+// the interpreter reports as Error 5 from wherever it asked, comes only past
+// the grace: for a clause that takes it all at once (a division at a
+// billion digits), or a run that trapped its halt.
+TOVALIN_UNCHECKED bool refused(std::size_t size) {
   Limit& l = t_limit;
   if (!l.active) return false;
   constexpr std::size_t huge = std::size_t{1} << 60;
   const long long grown = g_live.load(std::memory_order_relaxed) - l.base +
                           static_cast<long long>(size < huge ? size : huge);
   if (grown <= l.allowed) return false;
-  if (!l.hit) {
-    l.hit = true;
-    t_exceeded = true;
-    l.allowed += kGrace;
-    halt::halt_calling_thread();
-  }
-  return true;
+  if (l.hit) return true;
+  l.hit = true;
+  t_exceeded = true;
+  l.allowed += kGrace;
+  halt::halt_calling_thread();
+  return grown > l.allowed;
 }
 
-bool large(std::size_t size) { return size >= kLargeBlock && size <= SIZE_MAX - kRoom; }
-std::size_t with_room(std::size_t size) { return large(size) ? size + kRoom : size; }
-void clear_room(void* block, std::size_t size) {
+TOVALIN_UNCHECKED bool large(std::size_t size) { return size >= kLargeBlock && size <= SIZE_MAX - kRoom; }
+TOVALIN_UNCHECKED std::size_t with_room(std::size_t size) { return large(size) ? size + kRoom : size; }
+TOVALIN_UNCHECKED void clear_room(void* block, std::size_t size) {
   if (block != nullptr && large(size)) std::memset(static_cast<char*>(block) + size, 0, kRoom);
 }
 
-void count_in(void* block) {
-  if (block != nullptr) g_live.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+TOVALIN_UNCHECKED long long size_of(void* block) {
+#if defined(TOVALIN_ASAN)
+  // While its run-time starts, the sanitizer serves blocks it does not own.
+  if (block == nullptr || !__sanitizer_get_ownership(block)) return 0;
+  return static_cast<long long>(__sanitizer_get_allocated_size(block));
+#else
+  return block != nullptr ? static_cast<long long>(malloc_usable_size(block)) : 0;
+#endif
 }
-void count_out(void* block) {
-  if (block != nullptr) g_live.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
-}
+TOVALIN_UNCHECKED void count_in(void* block) { g_live.fetch_add(size_of(block), std::memory_order_relaxed); }
+TOVALIN_UNCHECKED void count_out(void* block) { g_live.fetch_sub(size_of(block), std::memory_order_relaxed); }
 
 }  // namespace
 
@@ -157,7 +176,7 @@ namespace ceiling = rexx::memory_ceiling;
 
 extern "C" {
 
-void* malloc(std::size_t size) {
+TOVALIN_UNCHECKED void* malloc(std::size_t size) {
   if (ceiling::refused(size)) {
     errno = ENOMEM;
     return nullptr;
@@ -168,7 +187,7 @@ void* malloc(std::size_t size) {
   return block;
 }
 
-void* calloc(std::size_t count, std::size_t size) {
+TOVALIN_UNCHECKED void* calloc(std::size_t count, std::size_t size) {
   std::size_t total = 0;
   if (__builtin_mul_overflow(count, size, &total)) {
     errno = ENOMEM;
@@ -183,13 +202,13 @@ void* calloc(std::size_t count, std::size_t size) {
   return block;
 }
 
-void* realloc(void* block, std::size_t size) {
+TOVALIN_UNCHECKED void* realloc(void* block, std::size_t size) {
   if (block == nullptr) return malloc(size);
   if (size == 0) {
     free(block);
     return nullptr;
   }
-  const std::size_t had = malloc_usable_size(block);
+  const auto had = static_cast<std::size_t>(ceiling::size_of(block));
   if (size > had && ceiling::refused(size - had)) {
     errno = ENOMEM;
     return nullptr;
@@ -202,7 +221,7 @@ void* realloc(void* block, std::size_t size) {
   return moved;
 }
 
-void free(void* block) {
+TOVALIN_UNCHECKED void free(void* block) {
   ceiling::count_out(block);
   TOVALIN_REAL(free)(block);
 }

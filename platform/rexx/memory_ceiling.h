@@ -1,13 +1,13 @@
 // A ceiling on the memory one macro run may take, which the interpreter
 // lacks: a run can ask for gigabytes in one clause (NUMERIC DIGITS 999999999
 // and a division), so no check between clauses bounds it. The program's
-// allocator (malloc and its kin, replaced in memory_ceiling.cpp) refuses a
-// request of the running thread once the memory in use has grown by more
-// than the ceiling since its outermost run began. The interpreter takes the
-// refusal as "System resources exhausted" (Error 5) and unwinds; the run is
-// also halted, for a macro that traps the error, and it is then given a
-// little more room to unwind in. The run fails, and the thread's
-// interpreter is renewed afterwards, which gives its storage back.
+// allocator (malloc and its kin, replaced in memory_ceiling.cpp) watches the
+// memory in use grow on the running thread since its outermost run began.
+// Past the ceiling the run is halted, which the interpreter sees at its next
+// clause; past the ceiling and a grace, a request is refused, which the
+// interpreter takes as "System resources exhausted" (Error 5) and unwinds.
+// The run fails, and the thread's interpreter is renewed afterwards, which
+// gives its storage back.
 //
 // The same allocator leaves room behind every large block: the
 // interpreter's traceback (one line per call level after an error it does
