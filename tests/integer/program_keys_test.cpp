@@ -141,7 +141,9 @@ TEST(ProgramKeys, StoppedProgramsAreSaidInOneLineAndTheCalculatorGoesOn) {
     const std::string shown = press_keys("7 P2 Enter C 2 + 3 Enter");
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(shown, "7 7 7! 0 2 2 3 5") << s.program2;
-    EXPECT_EQ(errors, s.line);
+    // After any warning of a sanitizer's about the interpreter's long jump.
+    EXPECT_TRUE(errors.ends_with(s.line)) << errors;
+    EXPECT_EQ(errors.find("+++"), std::string::npos) << errors;
   }
 }
 
