@@ -2,6 +2,8 @@
 // its standard error at a file (as a desktop start does), keeps the log and
 // writes; the parent reads the file, the log, and how the child ended.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/log.h"
@@ -108,17 +113,30 @@ TEST(StderrLog, RotatesOnceBeforeTheLogReachesItsLimit) {
 }
 
 // A full disk loses the log's lines, never the program's time or its
-// standard error.
+// standard error. The log's writes fail past a file size limit, as on a
+// full disk; standard error is a FIFO read here, which no such limit binds.
 TEST(StderrLog, AFullDiskLosesOnlyTheLog) {
   LogFolder folder;
-  fs::create_symlink("/dev/full", folder.log_path());
+  const fs::path errors = folder.path() / "stderr";
+  ASSERT_EQ(mkfifo(errors.c_str(), 0600), 0);
+  std::string said;
+  std::thread reader([&] {
+    std::ifstream in(errors, std::ios::binary);
+    said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  });
   const int status = in_child(folder, [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "line %d\n", i);
   });
+  reader.join();
   ASSERT_TRUE(WIFEXITED(status));
-  const std::vector<std::string> lines = folder.lines("stderr");
-  ASSERT_EQ(lines.size(), 1000u);
-  EXPECT_EQ(lines.back(), "line 999");
+  int lines = 0;
+  for (const char c : said) lines += c == '\n';
+  ASSERT_EQ(lines, 1000);
+  EXPECT_TRUE(said.ends_with("line 999\n"));
+  EXPECT_LE(fs::file_size(folder.log_path()), 4096u);
 }
 
 // tovalin6 hears every line, the last even without its line end.
@@ -139,6 +157,40 @@ TEST(StderrLog, HandsEachLineToItsListener) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(folder.read("stderr"), "a\nbc\nd");
+}
+
+// A FIFO, a symbolic link or a folder where the log would be: the program
+// neither waits nor follows the link, says once that it keeps no log, and
+// its messages still reach standard error.
+TEST(StderrLog, AnOddFileInItsPlaceIsRefusedOnce) {
+  enum class Odd { fifo, symlink, folder };
+  struct Case {
+    Odd odd;
+    const char* why;
+  };
+  const Case cases[] = {{Odd::fifo, "not a regular file"},  // no reader: not even opened
+                        {Odd::symlink, "a symbolic link, not a file"},
+                        {Odd::folder, "not a regular file"}};
+  for (const Case& c : cases) {
+    LogFolder folder;
+    const fs::path target = folder.path() / "elsewhere";
+    switch (c.odd) {
+      case Odd::fifo: ASSERT_EQ(mkfifo(folder.log_path().c_str(), 0600), 0); break;
+      case Odd::symlink:
+        folder.write("elsewhere", "kept\n");
+        fs::create_symlink(target, folder.log_path());
+        break;
+      case Odd::folder: fs::create_directory(folder.log_path()); break;
+    }
+    const int status = in_child(folder, [] { std::fprintf(stderr, "a message\n"); });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string said = folder.read("stderr");
+    const std::string refusal = "tovalin4: no log of these messages is kept: " + folder.log_path().string() + ": " + c.why + "\n";
+    EXPECT_EQ(said, refusal + "a message\n") << static_cast<int>(c.odd);
+    if (c.odd == Odd::symlink) {
+      EXPECT_EQ(folder.read("elsewhere"), "kept\n");
+    }
+  }
 }
 
 }  // namespace
