@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +46,26 @@ TEST(State, AKillInTheMiddleOfAMacroKeepsWhatItStored) {
   ASSERT_EQ(again.status, 0);
   EXPECT_TRUE(again.errors.empty()) << again.errors.front();
   EXPECT_EQ(again.displays.back(), "42");
+}
+
+// A signal that ends the program (a logout, a kill, Ctrl+C) writes what is
+// pending first: 20 quick M+ 5, then the signal while a macro runs.
+TEST(State, AnEndingSignalWritesWhatIsPending) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    Place place;
+    place.write_macro("PROGRAM1.CAL", "do forever\nnop\nend\n");
+    std::string keys;
+    for (int i = 0; i < 20; ++i) keys += "5 M+ 0 1 ";
+    Running running(place, "tovalin4", keys + "P1");
+    ASSERT_TRUE(running.started());
+    // The start and 80 keys printed: the last M+ is done, the loop runs.
+    ASSERT_TRUE(eventually([&] { return running.lines().size() == 81; })) << signal;
+    running.send(signal);
+    EXPECT_EQ(running.wait().status, -1) << signal;
+    const Driven again = drive(place, "tovalin4", "MR 0 1");
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(again.displays.back(), "100") << signal;
+  }
 }
 
 // What a write cut short leaves goes at the next start, once it is old
