@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "macro/macro_table.h"
+#include "macro/result_text.h"
 #include "macro/state.h"
 #include "platform/dos/immortal.h"
 #include "platform/rexx/stack_guard.h"
@@ -61,7 +62,7 @@ std::string why(int macro, LONG rc, const RXSTRING* result, const char* buffer,
   if (result->strptr == nullptr) return "no value";
   if (result->strptr != buffer || result->strlength > max_result_length)
     return "result longer than " + std::to_string(max_result_length) + " characters";
-  return {};
+  return std::string(not_text_reason({result->strptr, result->strlength}));
 }
 
 struct SioString {

@@ -1,7 +1,8 @@
 // The macro runner and the synchronous run. A result reaches its target only
 // when the interpreter placed it in the target's own buffer (at most 20
-// characters); a failed run, a run without a value and a longer result all
-// leave "Error" there, so the accumulator always holds a defined text.
+// characters) and is text; a failed run, a run without a value, a longer
+// result and one that is not text (a NUL byte, invalid UTF-8) all leave
+// "Error" there, so the accumulator always holds a defined text.
 #include "macro/runner.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "macro/busy_pointer.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
+#include "macro/result_text.h"
 #include "macro/run_failure.h"
 #include "macro/state.h"
 #include "macro/tell.h"
@@ -56,7 +58,8 @@ void store_error(RXSTRING& target, char* buffer) {
 // What the interpreter left in `result` becomes the target's text when it is
 // a value in the target's own buffer; the area frees anything else.
 void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, char* buffer) {
-  if (rc != 0 || !result.has_value() || !result.in_place() || result.text().size() > max_result_length)
+  if (rc != 0 || !result.has_value() || !result.in_place() || result.text().size() > max_result_length ||
+      !not_text_reason(result.text()).empty())
     return store_error(target, buffer);
   const ULONG length = static_cast<ULONG>(result.text().size());
   buffer[length] = '\0';
