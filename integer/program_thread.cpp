@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/rexx/command_groups.h"
 #include "platform/rexx/stack_guard.h"
 #include "shell/fatal.h"
 
@@ -40,6 +41,7 @@ void serve(ULONG) {
 
 bool started() {
   static const bool ok = [] {
+    shell::at_fatal(rexx::command_groups::end_all_now);  // a signal that ends the program leaves no command
     TID tid = 0;
     return DosCreateEventSem(nullptr, &g_wanted, 0, FALSE) == NO_ERROR &&
            DosCreateEventSem(nullptr, &g_done, 0, FALSE) == NO_ERROR &&
