@@ -68,6 +68,24 @@ TEST(State, AnEndingSignalWritesWhatIsPending) {
   }
 }
 
+// The same signal ends a command the macro started, with the program.
+TEST(State, AnEndingSignalEndsTheMacrosCommand) {
+  Place place;
+  place.write_macro("PROGRAM1.CAL",
+                    "address system 'echo $$ > command.pid.new && mv command.pid.new command.pid && exec sleep 987650'\n"
+                    "return 5\n");
+  Running running(place, "tovalin4", "P1");
+  ASSERT_TRUE(running.started());
+  long pid = 0;
+  ASSERT_TRUE(eventually([&] {
+    std::ifstream in(place.macros() / "command.pid");
+    return static_cast<bool>(in >> pid);
+  }));
+  running.send(SIGTERM);
+  EXPECT_EQ(running.wait().status, -1);
+  EXPECT_TRUE(eventually([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; })) << pid;
+}
+
 // What a write cut short leaves goes at the next start, once it is old
 // enough to belong to no other instance's write.
 TEST(State, ALeftoverOfAWriteCutShortGoes) {
