@@ -15,6 +15,7 @@
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/stack_guard.h"
 #include "platform/rexx/rexx.h"
+#include "shell/tell.h"
 
 namespace integer {
 
@@ -61,10 +62,10 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   });
   state.entry_length = 0;
   if (large)
-    std::fprintf(stderr, "tovalin2: %s used more than its memory ceiling of %zu MB and was halted; the run failed\n",
-                 file, rexx::memory_ceiling::ceiling() >> 20);
+    shell::tell(std::string(file) + " used more than its memory ceiling of " +
+                std::to_string(rexx::memory_ceiling::ceiling() >> 20) + " MB and was halted; the run failed");
   else if (deep)
-    std::fprintf(stderr, "tovalin2: %s recursed too deeply and was halted; the run failed\n", file);
+    shell::tell(std::string(file) + " recursed too deeply and was halted; the run failed");
   if (deep || large) return std::nullopt;
   // A longer result came back in the interpreter's storage, which the area
   // gives back: it is refused rather than cut.
@@ -73,8 +74,8 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   // A number beyond 32 bits is refused like a failed run, not cut to its low
   // bits; the user learns why from the one line here.
   if (!number)
-    std::fprintf(stderr, "tovalin2: %s returned \"%s\", a number outside -2147483648 to 2147483647\n", file,
-                 printable(result.text()).c_str());
+    shell::tell(std::string(file) + " returned \"" + printable(result.text()) +
+                "\", a number outside -2147483648 to 2147483647");
   return number;
 }
 
