@@ -124,6 +124,7 @@ TEST(ProgramKeys, ResultBeyond32BitsIsSaidInOneLine) {
 TEST(ProgramKeys, StoppedProgramsAreSaidInOneLineAndTheCalculatorGoesOn) {
   // Enough for a sanitizer's heap to reach the stack guard first.
   setenv("TOVALIN_MEMORY_MB", "1024", 1);
+  shell::speak_as(integer::tovalin2_program.name);  // as its start would: the engine is driven alone
   struct Said {
     const char* program2;
     const char* line;
