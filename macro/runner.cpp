@@ -214,7 +214,7 @@ const RunRequest& run_request() { return request; }
 
 LONG run_macro_sync(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* result) {
   const RXSTRING arguments[2] = {argument1, argument2 != nullptr ? *argument2 : RXSTRING{0, nullptr}};
-  return start(macro, argument2 != nullptr ? 2 : 1, arguments, nullptr, result);
+  return start(macro, argument2 != nullptr ? 2 : 1, arguments, variant().check_exits, result);
 }
 
 }  // namespace macro

@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,6 +39,25 @@ int g_pipe[2] = {-1, -1};
 }  // namespace
 
 pid_t g_program = 0;  // this program's process, not a child forked for a command
+std::atomic<void (*)(std::string_view)> g_sink{nullptr};
+
+// Hands each line read from `fd` to the sink until every writer has closed
+// its end; then closes `fd`.
+void forward_lines(int fd) {
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+      if (auto sink = g_sink.load()) sink(std::string_view(pending).substr(0, end));
+  }
+  if (!pending.empty())
+    if (auto sink = g_sink.load()) sink(pending);
+  close(fd);
+}
 
 struct Groups {
   std::mutex lock;
@@ -45,10 +67,37 @@ Groups& groups() { return dos::immortal<Groups>(); }
 
 namespace {
 
+// A command's output pipe while the interpreter forks it, on the forking
+// thread: made before the fork, its ends taken by the child and the parent.
+constinit thread_local int t_output[2] = {-1, -1};
+
+void before_fork() {
+  if (!run_in_progress() || g_sink.load() == nullptr || getpid() != g_program) return;
+  if (pipe2(t_output, O_CLOEXEC) != 0) t_output[0] = t_output[1] = -1;
+}
+
+void in_parent() {
+  if (t_output[0] < 0) return;
+  close(t_output[1]);
+  const int fd = t_output[0];
+  t_output[0] = t_output[1] = -1;
+  try {
+    std::thread(forward_lines, fd).detach();
+  } catch (const std::system_error&) {
+    close(fd);
+  }
+}
+
 // In the child of a fork: only one made while a macro runs on the forking
 // thread is the interpreter's command.
 void in_child() {
   if (!run_in_progress()) return;
+  if (t_output[1] >= 0) {
+    dup2(t_output[1], STDOUT_FILENO);
+    dup2(t_output[1], STDERR_FILENO);
+    close(t_output[0]);
+    close(t_output[1]);
+  }
   setpgid(0, 0);
   const pid_t self = getpid();
   [[maybe_unused]] const ssize_t ignored = write(g_pipe[1], &self, sizeof self);
@@ -82,7 +131,7 @@ void watch_forks() {
   std::call_once(once, [] {
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     g_program = getpid();
-    pthread_atfork(nullptr, nullptr, in_child);
+    pthread_atfork(before_fork, in_parent, in_child);
     std::atexit(end_all_at_the_end);  // the window closed while a command ran
   });
 }
@@ -110,6 +159,8 @@ void end_all(bool at_once) {
 
 void end_all_now() { end_all(true); }
 
+void send_output_to(void (*sink)(std::string_view line)) { g_sink.store(sink); }
+
 }  // namespace rexx::command_groups
 
 // The interpreter runs ADDRESS SYSTEM through system(), in a child it forks
@@ -134,10 +185,22 @@ extern "C" int system(const char* command) {
                                             (own_group ? POSIX_SPAWN_SETPGROUP : 0));
   char sh[] = "sh", dash_c[] = "-c";
   char* argv[] = {sh, dash_c, const_cast<char*>(command), nullptr};
+  // Its output to the sink, read here until the command and all it started
+  // have closed their ends.
+  int output[2] = {-1, -1};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (own_group && rexx::command_groups::g_sink.load() != nullptr && pipe2(output, O_CLOEXEC) == 0) {
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  }
   pid_t child = -1;
-  const int error = posix_spawn(&child, "/bin/sh", nullptr, &attributes, argv, environ);
+  const int error = posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  if (output[1] >= 0) close(output[1]);
   if (error != 0) {
+    if (output[0] >= 0) close(output[0]);
     errno = error;
     return -1;
   }
@@ -146,6 +209,7 @@ extern "C" int system(const char* command) {
     std::lock_guard guard(g.lock);
     g.leaders.push_back(child);
   }
+  if (output[0] >= 0) rexx::command_groups::forward_lines(output[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {

@@ -9,10 +9,17 @@
 // a terminal editor must stay in the terminal's foreground group.)
 #pragma once
 
+#include <string_view>
+
 namespace rexx::command_groups {
 
 // Once, before the first run (thread_setup.cpp).
 void watch_forks();
+
+// Where the commands' output goes, line by line, instead of the program's
+// standard output and error (tovalin6: its console); nullptr: there. Set
+// before the first run.
+void send_output_to(void (*sink)(std::string_view line));
 
 // Ends every command group still running: SIGTERM, and SIGKILL a moment
 // later to one that is still there; SIGKILL at once `at_once` (the program
