@@ -13,11 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/log.h"
@@ -119,18 +116,20 @@ TEST(StderrLog, AFullDiskLosesOnlyTheLog) {
   LogFolder folder;
   const fs::path errors = folder.path() / "stderr";
   ASSERT_EQ(mkfifo(errors.c_str(), 0600), 0);
-  std::string said;
-  std::thread reader([&] {
-    std::ifstream in(errors, std::ios::binary);
-    said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  });
+  // Opened before the fork, with no thread running: the child's lines (some
+  // 9 KB) wait in the FIFO until it has ended.
+  const int reader = open(errors.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   const int status = in_child(folder, [] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit small{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "line %d\n", i);
   });
-  reader.join();
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+  close(reader);
   ASSERT_TRUE(WIFEXITED(status));
   int lines = 0;
   for (const char c : said) lines += c == '\n';
