@@ -101,6 +101,9 @@ TEST(Traceback, OfADeepErrorWritesNothingPastItsBuffers) {
 // Deep but finite recursion without variables of its own per level stays
 // far below the ceiling.
 TEST(Ceiling, LeavesDeepFiniteRecursionAlone) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "no ceiling under ThreadSanitizer";
+#endif
   on_new_thread([] {
     EXPECT_EQ(rexx_test::run("return f(50000)\nf: parse arg n; if n = 0 then return 0; return f(n - 1) + 1\n"),
               rexx_test::value("50000"));
