@@ -11,8 +11,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,9 +89,10 @@ void in_parent() {
 }
 
 // In the child of a fork: only one made while a macro runs on the forking
-// thread is the interpreter's command.
+// thread of this program is the interpreter's command (a fork inside the
+// command stays in the command's group).
 void in_child() {
-  if (!run_in_progress()) return;
+  if (!run_in_progress() || getppid() != g_program) return;
   if (t_output[1] >= 0) {
     dup2(t_output[1], STDOUT_FILENO);
     dup2(t_output[1], STDERR_FILENO);
