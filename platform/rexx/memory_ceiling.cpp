@@ -93,7 +93,7 @@ std::size_t read_ceiling() {
 // the interpreter reports as Error 5 from wherever it asked, comes only past
 // the grace: for a clause that takes it all at once (a division at a
 // billion digits), or a run that trapped its halt.
-TOVALIN_UNCHECKED bool refused(std::size_t size) {
+[[maybe_unused]] TOVALIN_UNCHECKED bool refused(std::size_t size) {
   Limit& l = t_limit;
   if (!l.active) return false;
   constexpr std::size_t huge = std::size_t{1} << 60;
@@ -108,13 +108,13 @@ TOVALIN_UNCHECKED bool refused(std::size_t size) {
   return grown > l.allowed;
 }
 
-TOVALIN_UNCHECKED bool large(std::size_t size) { return size >= kLargeBlock && size <= SIZE_MAX - kRoom; }
-TOVALIN_UNCHECKED std::size_t with_room(std::size_t size) { return large(size) ? size + kRoom : size; }
-TOVALIN_UNCHECKED void clear_room(void* block, std::size_t size) {
+[[maybe_unused]] TOVALIN_UNCHECKED bool large(std::size_t size) { return size >= kLargeBlock && size <= SIZE_MAX - kRoom; }
+[[maybe_unused]] TOVALIN_UNCHECKED std::size_t with_room(std::size_t size) { return large(size) ? size + kRoom : size; }
+[[maybe_unused]] TOVALIN_UNCHECKED void clear_room(void* block, std::size_t size) {
   if (block != nullptr && large(size)) std::memset(static_cast<char*>(block) + size, 0, kRoom);
 }
 
-TOVALIN_UNCHECKED long long size_of(void* block) {
+[[maybe_unused]] TOVALIN_UNCHECKED long long size_of(void* block) {
 #if defined(TOVALIN_ASAN)
   // While its run-time starts, the sanitizer serves blocks it does not own.
   if (block == nullptr || !__sanitizer_get_ownership(block)) return 0;
@@ -123,8 +123,8 @@ TOVALIN_UNCHECKED long long size_of(void* block) {
   return block != nullptr ? static_cast<long long>(malloc_usable_size(block)) : 0;
 #endif
 }
-TOVALIN_UNCHECKED void count_in(void* block) { g_live.fetch_add(size_of(block), std::memory_order_relaxed); }
-TOVALIN_UNCHECKED void count_out(void* block) { g_live.fetch_sub(size_of(block), std::memory_order_relaxed); }
+[[maybe_unused]] TOVALIN_UNCHECKED void count_in(void* block) { g_live.fetch_add(size_of(block), std::memory_order_relaxed); }
+[[maybe_unused]] TOVALIN_UNCHECKED void count_out(void* block) { g_live.fetch_sub(size_of(block), std::memory_order_relaxed); }
 
 }  // namespace
 

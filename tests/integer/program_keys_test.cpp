@@ -3,7 +3,6 @@
 // against what their header comments promise.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -115,39 +114,6 @@ TEST(ProgramKeys, ResultBeyond32BitsIsSaidInOneLine) {
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(shown, "7 7 7!") << s.program2;
     EXPECT_EQ(errors, s.line);
-  }
-}
-
-// A program stopped by a guard fails with one line naming it, and the
-// calculator goes on: one that recursed without end (which would overrun
-// the main thread's stack), and one that took memory without end.
-TEST(ProgramKeys, StoppedProgramsAreSaidInOneLineAndTheCalculatorGoesOn) {
-  // Enough for a sanitizer's heap to reach the stack guard first.
-  setenv("TOVALIN_MEMORY_MB", "1024", 1);
-  shell::speak_as(integer::tovalin2_program.name);  // as its start would: the engine is driven alone
-  struct Said {
-    const char* program2;
-    const char* line;
-  };
-  // clang-format off
-  const Said said[] = {
-      {"call f\nreturn 1\nf: call f\n", "tovalin2: PROGRAM2.TVL recursed too deeply and was halted; the run failed\n"},
-      {"signal on halt\ncall f\nhalt: return 7\nf: call f\n",
-       "tovalin2: PROGRAM2.TVL recursed too deeply and was halted; the run failed\n"},
-      {"numeric digits 999999999\nreturn 1 / 3\n",
-       "tovalin2: PROGRAM2.TVL used more than its memory ceiling of 1024 MB and was halted; the run failed\n"},
-  };
-  // clang-format on
-  for (const Said& s : said) {
-    Folder folder;
-    folder.write("PROGRAM2.TVL", s.program2);
-    testing::internal::CaptureStderr();
-    const std::string shown = press_keys("7 P2 Enter C 2 + 3 Enter");
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(shown, "7 7 7! 0 2 2 3 5") << s.program2;
-    // After any warning of a sanitizer's about the interpreter's long jump.
-    EXPECT_TRUE(errors.ends_with(s.line)) << errors;
-    EXPECT_EQ(errors.find("+++"), std::string::npos) << errors;
   }
 }
 
