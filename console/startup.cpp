@@ -8,6 +8,7 @@
 #include "macro/tell.h"
 #include "macro/runner.h"
 #include "macro/variant.h"
+#include "platform/rexx/command_groups.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
 #include "shell/program.h"
@@ -65,6 +66,8 @@ void after_queue() {
   console_state.console_window.store(window);
   rexxio::set_trace_listener(macro::note_trace_line);
   rexxio::set_reopener(ask_for_console);
+  // What a macro's commands print belongs in the console too.
+  rexx::command_groups::send_output_to([](std::string_view line) { rexxio::say(line); });
   RexxRegisterExitExe(init_exit_name, init_exit, nullptr);
 }
 
@@ -75,6 +78,7 @@ void after_loop() {
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
   rexxio::set_reopener(nullptr);
   rexxio::reopen_refused();  // a read that waits for a console gets none now
+  rexx::command_groups::send_output_to(nullptr);
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
 #include "resources/controls.h"
+#include "shell/ending_signals.h"
 
 namespace shell {
 namespace {
@@ -52,6 +53,7 @@ void settle(const Session& session) { pm::run_until_idle(session.hab); }
 
 int drive(const Program& program, std::span<const std::string_view> keys, std::FILE* out) {
   pm::use_backend(pm::make_headless_backend());
+  end_cleanly_on_signals();  // as the programs do
   if (program.headless_console != nullptr) program.headless_console(out, stdin);
   Session session;
   std::string error;
