@@ -14,6 +14,7 @@
 #include "macro/persistence.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
+#include "macro/settings_view.h"
 #include "macro/state.h"
 #include "macro/variant.h"
 #include "shell/fatal.h"
@@ -24,20 +25,11 @@ using namespace os2;
 
 namespace {
 
-constexpr PCSZ form_labels[] = {"Scientific", "Engineering"};
-
-// The box names the form in force; its mark is set when the form is engineering.
-void show_form(HWND window) {
-  const HWND box = WinWindowFromID(window, variant().layout->scientific_box);
-  WinSetWindowText(box, form_labels[state.form]);
-  WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state.form), nullptr);
-}
-
 void on_control(HWND window, USHORT id) {
   const KeyLayout& layout = *variant().layout;
   if (id == layout.scientific_box) {
     state.form = state.form ? 0 : 1;
-    WinSetWindowText(WinWindowFromID(window, id), form_labels[state.form]);
+    show_form(window);
     state_changed();
   } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
     variant().toggle_trace(window);
@@ -55,6 +47,7 @@ void on_initdlg(HWND window) {
   load_state();
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
   show_form(window);
+  show_decimal_key(window);
   show_entry(window);
   start_runner();
 }

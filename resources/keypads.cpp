@@ -74,7 +74,8 @@ constexpr bool coloured(Program program) {
   return program == controls::tovalin4 || program == controls::tovalin6;
 }
 
-constexpr ULONG display_style = WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
+// Read-only: a click may select the number, but the keys stay the keypad's.
+constexpr ULONG display_style = WS_VISIBLE | ES_READONLY | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
 constexpr ULONG key_style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOPOINTERFOCUS;
 constexpr ULONG check_box_style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS;
 

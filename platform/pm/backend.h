@@ -87,6 +87,8 @@ class Backend {
   virtual void append_line(os2::HWND, std::string_view /*line*/) {}
   virtual void alarm() {}
   virtual void set_tooltip(os2::HWND, std::string_view) {}
+  // An entry field's corner note (keypad.h); empty: none.
+  virtual void set_note(os2::HWND, std::string_view) {}
   // The clipboard and the primary selection both get `text`.
   virtual void copy_text(std::string_view) {}
   // Asks for the clipboard's text, which comes later through input_paste

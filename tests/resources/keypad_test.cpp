@@ -51,7 +51,7 @@ std::vector<std::pair<ULONG, LONG>> sorted(std::span<const PresParam> params) {
 
 ULONG style_of(Kind kind) {
   switch (kind) {
-    case Kind::display: return WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
+    case Kind::display: return WS_VISIBLE | ES_READONLY | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
     case Kind::key: return WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOPOINTERFOCUS;
     case Kind::check_box: return WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS;
   }
