@@ -18,6 +18,7 @@
 #include "macro/state.h"
 #include "macro/variant.h"
 #include "shell/fatal.h"
+#include "shell/window_place.h"
 
 namespace macro {
 
@@ -45,6 +46,7 @@ void on_initdlg(HWND window) {
   subclass_keys(window);
   init_state();
   load_state();
+  shell::set_place_keeper(keep_places);  // the keypad's place goes into the same file
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
   show_form(window);
   show_decimal_key(window);

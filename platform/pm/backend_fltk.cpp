@@ -64,6 +64,9 @@ class FltkBackend final : public Backend {
   void create(const WidgetInfo& info) override;
   void destroy(os2::HWND hwnd) override;
   void show(os2::HWND hwnd) override;
+  std::optional<ScreenSize> screen_size() override;
+  std::optional<std::pair<int, int>> frame_origin(os2::HWND hwnd) override;
+  void move_frame(os2::HWND hwnd, int left, int top) override;
   std::vector<WidgetPlace> widget_places(os2::HWND frame) const override;
   void set_text(os2::HWND hwnd, std::string_view text) override;
   std::optional<std::string> typed_text(os2::HWND hwnd) override;
@@ -231,6 +234,24 @@ void FltkBackend::show(os2::HWND hwnd) {
     return;
   }
   static_cast<fltk::Frame*>(r->widget())->show_decorated();
+}
+
+std::optional<ScreenSize> FltkBackend::screen_size() {
+  if (!open_) return std::nullopt;
+  return ScreenSize{fltk::desktop_width(), fltk::desktop_height()};
+}
+
+// FLTK follows the window manager's moves of a window (its x() and y() are
+// the interior's place on the screen once it is shown).
+std::optional<std::pair<int, int>> FltkBackend::frame_origin(os2::HWND hwnd) {
+  const Record* r = find(hwnd);
+  if (r == nullptr || r->kind != WidgetKind::frame) return std::nullopt;
+  return std::pair{r->widget()->x(), r->widget()->y()};
+}
+
+void FltkBackend::move_frame(os2::HWND hwnd, int left, int top) {
+  const Record* r = find(hwnd);
+  if (r != nullptr && r->kind == WidgetKind::frame) r->widget()->position(left, top);
 }
 
 std::vector<WidgetPlace> FltkBackend::widget_places(os2::HWND frame) const {
