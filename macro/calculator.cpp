@@ -18,6 +18,7 @@
 #include "macro/state.h"
 #include "macro/variant.h"
 #include "shell/fatal.h"
+#include "shell/program.h"
 #include "shell/window_place.h"
 
 namespace macro {
@@ -80,6 +81,7 @@ void on_destroy(HWND window) {
 // near, rather than freed under it.
 void on_close(HWND window) {
   if (state.edit_open) DosSuspendThread(state.edit_thread);
+  shell::remember_keypad_place(shell::frame_window());  // while the registers are still here
   flush_state_now();
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);
