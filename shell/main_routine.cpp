@@ -23,6 +23,7 @@
 #include "shell/command_line.h"
 #include "shell/log.h"
 #include "shell/program.h"
+#include "shell/tell.h"
 #include "shell/window_place.h"
 
 namespace shell {
@@ -65,6 +66,7 @@ std::optional<Box> template_box(const Program& program) {
 }  // namespace
 
 bool start_program(const Program& program, Session& session, std::string& error) {
+  speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);

@@ -24,6 +24,7 @@ e2e_expect_display 77
 click_display
 e2e_xdotool key Escape 2 plus 1 equal
 e2e_expect_display 3
+printf 'no copy yet' | xclip -i -selection clipboard >/dev/null 2>&1 || true
 click_display
 e2e_xdotool key ctrl+c
 copied() { [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = 3 ]; }

@@ -39,12 +39,12 @@ e2e_xdotool mousemove --window "$e2e_window" $((dx / 2)) $((dy + dh / 2)) type 9
 e2e_expect_display 9
 
 # Escape is no close request (here it reaches the keypad through the display
-# that reading it clicked into).
+# that reading it clicked into): the click after it is handled after it, by a
+# program still running.
 e2e_xdotool key Escape
-sleep 0.2
-e2e_running || e2e_fail "Escape closed the window"
 e2e_click C
 e2e_expect_display 0
+e2e_running || e2e_fail "Escape closed the window"
 
 for key in 1 2 + 3 Enter; do e2e_click "$key"; done
 e2e_expect_display 15
