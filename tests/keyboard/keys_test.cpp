@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/pm/headless.h"
+#include "platform/pm/keypad.h"
 #include "tests/keyboard/support.h"
 
 namespace keyboard_test {
@@ -249,6 +251,30 @@ TEST(FocusRing, SpaceSwitchesTheFocusedBox) {
   while (WinQueryFocus(HWND_DESKTOP) != box) program.type(tab);
   program.type(space);
   EXPECT_EQ(pm::text(box), "Engineering");
+}
+
+// The settings in force stand in the display's corner, apart from its text;
+// the form box names the form in force, marked, and its tooltip says what a
+// click switches to.
+TEST(Settings, ShowInTheDisplaysCornerAndOnTheFormBox) {
+  Folder folder;
+  Program program("tovalin4");
+  const HWND display = WinWindowFromID(program.client(), 267);
+  const HWND box = pm::find_by_text(program.client(), "Scientific");
+  ASSERT_NE(box, NULLHANDLE);
+  EXPECT_EQ(pm::field_note(display), "9 \u00b7 SCI");
+  EXPECT_TRUE(pm::checked(box));
+  EXPECT_NE(pm::tooltip(box).find("scientific form"), std::string::npos) << pm::tooltip(box);
+  program.click("1 8 P");
+  EXPECT_EQ(program.display(), "0");
+  EXPECT_EQ(pm::field_note(display), "18 \u00b7 SCI");
+  program.click("Scientific");
+  EXPECT_EQ(pm::text(box), "Engineering");
+  EXPECT_TRUE(pm::checked(box));
+  EXPECT_NE(pm::tooltip(box).find("A click switches to scientific form"), std::string::npos) << pm::tooltip(box);
+  EXPECT_EQ(pm::field_note(display), "18 \u00b7 ENG");
+  program.type(ctrl('c'));
+  EXPECT_EQ(pm::clipboard(), "0");  // the number alone
 }
 
 }  // namespace
