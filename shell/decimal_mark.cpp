@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <string>
+
+#include "shell/tell.h"
 
 namespace shell {
 
@@ -64,11 +67,17 @@ char decide_decimal_mark(const std::function<std::optional<std::string>(const ch
   return '.';
 }
 
+// A TOVALIN_DECIMAL that is no mark is said once, and the locale decides.
 char decimal_mark() {
-  static const char mark = decide_decimal_mark([](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  });
+  static const char mark = [] {
+    const char* chosen = std::getenv("TOVALIN_DECIMAL");
+    if (chosen != nullptr && std::string_view(chosen) != "." && std::string_view(chosen) != ",")
+      tell("TOVALIN_DECIMAL '" + std::string(chosen) + "' is neither '.' nor ','; the locale decides");
+    return decide_decimal_mark([](const char* name) -> std::optional<std::string> {
+      const char* value = std::getenv(name);
+      return value ? std::optional<std::string>(value) : std::nullopt;
+    });
+  }();
   return mark;
 }
 

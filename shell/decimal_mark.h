@@ -4,7 +4,8 @@
 // driver's output), and a typed or pasted ',' is taken as '.' everywhere.
 //
 // The choice, made once per process: TOVALIN_DECIMAL set to "." or ","
-// decides; otherwise the first of LC_ALL, LC_NUMERIC and LANG that is set
+// decides (set to anything else, it is said once on standard error and
+// left aside); otherwise the first of LC_ALL, LC_NUMERIC and LANG that is set
 // and not empty names the locale (the order POSIX gives them), and its
 // language writes a decimal comma or not (decimal_comma_locale). No locale
 // is loaded for it: the name is enough, and a locale that was never

@@ -85,6 +85,12 @@ TEST(Locale, ADecimalCommaLocaleShowsTheComma) {
     EXPECT_EQ(run.status, 0) << r.settings << " " << r.arguments << ": " << run.err;
     EXPECT_TRUE(run.out.ends_with(r.last_line)) << r.settings << " " << r.arguments << ":\n" << run.out;
   }
+  // A setting that is no mark is said, and the locale decides.
+  const Driven run = drive("tovalin4 1 / 4 =", "LC_ALL=de_DE.UTF-8 TOVALIN_DECIMAL=comma");
+  EXPECT_TRUE(run.out.ends_with("=\t0,25\tok\n")) << run.out;
+  EXPECT_NE(run.err.find("tovalin4: TOVALIN_DECIMAL 'comma' is neither '.' nor ','; the locale decides\n"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_P(Shipped, AnEmptyFolderRunsWithACopyOfTheShippedMacros) {
