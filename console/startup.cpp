@@ -9,6 +9,7 @@
 #include "macro/runner.h"
 #include "macro/variant.h"
 #include "platform/pm/placement.h"
+#include "platform/rexx/command_groups.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
 #include "shell/window_place.h"
@@ -58,6 +59,8 @@ void after_queue() {
     WinSendMsg(window, WM_SETICON, reinterpret_cast<MPARAM>(WinLoadPointer(HWND_DESKTOP, 0, resources::icon_pointer)),
                nullptr);
   rexxio::set_trace_listener(macro::note_trace_line);
+  // What a macro's commands print belongs in the console too.
+  rexx::command_groups::send_output_to([](std::string_view line) { rexxio::say(line); });
   RexxRegisterExitExe(init_exit_name, init_exit, nullptr);
 }
 
@@ -66,6 +69,7 @@ void after_queue() {
 void after_loop() {
   if (console_state.tracing.exchange(false))
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
+  rexx::command_groups::send_output_to(nullptr);
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);
 }

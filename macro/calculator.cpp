@@ -17,6 +17,7 @@
 #include "macro/settings_view.h"
 #include "macro/state.h"
 #include "macro/variant.h"
+#include "platform/rexx/command_groups.h"
 #include "shell/fatal.h"
 #include "shell/program.h"
 #include "shell/window_place.h"
@@ -49,6 +50,7 @@ void on_initdlg(HWND window) {
   load_state();
   shell::set_place_keeper(keep_places);  // the keypad's place goes into the same file
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
+  shell::at_fatal(rexx::command_groups::end_all_now);  // and leaves no command running
   show_form(window);
   show_decimal_key(window);
   show_entry(window);
