@@ -41,8 +41,10 @@ bool keeps_nothing() {
 // The remembered places: the position lines of a state file of this version.
 std::vector<Place> read_places(const std::filesystem::path& file) {
   std::vector<Place> places;
+  // As the state's own reader: a plain file only, never through a link.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > max_file_size)
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) ||
+      std::filesystem::file_size(file, ec) > max_file_size)
     return places;
   std::ifstream in(file);
   std::string line;
@@ -62,7 +64,7 @@ std::vector<Place> read_places(const std::filesystem::path& file) {
 // process ends (the descriptor is never closed, and is not inherited).
 int take_instance(const std::filesystem::path& folder, std::string_view program) {
   const std::filesystem::path file = folder / (std::string(program) + ".instances");
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return 0;
   for (int n = 0; n < max_instances; ++n) {
     struct flock lock {};
