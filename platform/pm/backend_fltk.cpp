@@ -88,7 +88,6 @@ class FltkBackend final : public Backend {
   void create_frame(const WidgetInfo& info);
   void create_child(const WidgetInfo& info);
   Fl_Widget* make_child(const WidgetInfo& info, int x, int y, Mirror*& mirror);
-  void await_busy_thread();
   void choose_scale() const;
 
   bool open_ = false;
@@ -327,29 +326,15 @@ void FltkBackend::request_paste(os2::HWND frame) {
 }
 
 // Fl::wait() without an argument returns at once while no window is shown;
-// the core may wait before its first window or after its last.
+// the core may wait before its first window or after its last. The loop
+// sleeps in the kernel until X input, a post (the runner's answer comes as
+// one, through Fl::awake) or the time limit: never on the processor.
 void FltkBackend::wait() {
-  await_busy_thread();
   Fl::wait(1e20);
   wake_pending_.store(false);
 }
 
-// While another thread works (a macro runs), its answer usually comes within
-// a fraction of a millisecond: the window is drawn first, and then the main
-// thread watches for the wake-up that long instead of sleeping, which saves
-// the sleep and the wake-up through the event loop. When every thread is
-// quiet (the keypad idles) it never spins.
-void FltkBackend::await_busy_thread() {
-  constexpr auto limit = std::chrono::microseconds(250);
-  if (wake_pending_.load() || dos::threads_quiet()) return;
-  Fl::flush();
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!wake_pending_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
-  }
-}
-
 void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
-  await_busy_thread();
   Fl::wait(static_cast<double>(limit.count()) / 1000.0);
   wake_pending_.store(false);
 }
