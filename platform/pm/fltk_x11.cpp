@@ -2,6 +2,8 @@
 // window manager hints, which the common window managers honour.
 #include "platform/pm/fltk_x11.h"
 
+#include "platform/pm/fltk_fonts.h"
+
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
@@ -56,6 +58,7 @@ bool open_display(std::string& error) {
     return false;
   }
   fl_open_display(display);
+  use_kept_fonts(display);  // before FLTK opens a font
   return true;
 }
 
