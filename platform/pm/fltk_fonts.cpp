@@ -24,6 +24,9 @@
 
 #include "platform/pm/fltk_look.h"
 
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+
 namespace pm::fltk {
 
 namespace {
@@ -191,45 +194,38 @@ std::vector<Face> read_kept(const std::string& path, const std::string& wanted_k
   return faces;
 }
 
-std::string xml_escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 bool is_boolean(std::string_view name) {
   for (const Setting& s : settings)
     if (name == s.name) return s.boolean;
   return false;
 }
 
-// Each name leads to its kept family, and each family is rendered as the
-// desktop's configuration said.
-std::string rules(const std::vector<Face>& faces) {
-  std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
-  for (const Face& face : faces) {
-    const std::string family = xml_escaped(face.family);
-    xml += "<match target=\"pattern\"><test name=\"family\"><string>" + xml_escaped(face.name) +
-           "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>" + family +
-           "</string></edit></match>";
-    xml += "<match target=\"font\"><test name=\"family\"><string>" + family + "</string></test>";
-    for (const auto& [name, value] : face.rendering) {
-      xml += "<edit name=\"" + xml_escaped(name) + "\" mode=\"assign\">";
-      xml += is_boolean(name) ? (value != 0 ? "<bool>true</bool>" : "<bool>false</bool>")
-                              : "<int>" + std::to_string(value) + "</int>";
-      xml += "</edit>";
-    }
-    xml += "</match>";
+// Xft fills in what a pattern does not say from the display's defaults: with
+// no configuration rules, that is where the desktop's rendering goes.
+void set_rendering(Display* display, const Face& face) {
+  FcPattern* defaults = FcPatternCreate();
+  for (const auto& [name, value] : face.rendering) {
+    if (is_boolean(name))
+      FcPatternAddBool(defaults, name.c_str(), value != 0 ? FcTrue : FcFalse);
+    else
+      FcPatternAddInteger(defaults, name.c_str(), value);
   }
-  return xml + "</fontconfig>";
+  XftDefaultSet(display, defaults);  // takes the pattern
+}
+
+// FLTK's names for its fonts ("sans", with a leading style character) become
+// the kept families, which fontconfig finds without any alias rules.
+void name_fonts(const std::vector<Face>& faces) {
+  static std::string sans, mono;  // FLTK keeps the pointers
+  for (const Face& face : faces) {
+    if (face.name == "sans") {
+      sans = " " + face.family;
+      Fl::set_font(FL_HELVETICA, sans.c_str());
+    } else if (face.name == "mono") {
+      mono = " " + face.family;
+      Fl::set_font(FL_COURIER, mono.c_str());
+    }
+  }
 }
 
 // The face and rendering fontconfig gives FLTK for `name`, asked as FLTK
@@ -305,12 +301,13 @@ bool use_kept_fonts(Display* display) {
   bool ok = true;
   for (const Face& face : faces)
     ok = ok && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(face.file.c_str()));
-  ok = ok && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules(faces).c_str()),
-                                            FcFalse);
   ok = ok && FcConfigSetCurrent(config);
   FcConfigDestroy(config);  // the current configuration holds its own reference
-  fonts_settled = ok;
-  return ok;
+  if (!ok) return false;
+  set_rendering(display, faces.front());
+  name_fonts(faces);
+  fonts_settled = true;
+  return true;
 }
 
 void keep_fonts(Display* display) {
