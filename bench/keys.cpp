@@ -303,7 +303,6 @@ double key_handoff_ratio() {
                 RXFUNCTION, nullptr, &rc, &result);
       benchmark::DoNotOptimize(result);
     }
-    const auto t2 = Clock::now();
     for (int i = 0; i < each; ++i) {
       std::unique_lock held(lock);
       worker_turn = true;

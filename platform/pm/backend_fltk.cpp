@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -97,12 +98,14 @@ class FltkBackend final : public Backend {
   // Set by the first wake() after a wait(): the wake-up pipe under
   // Fl::awake holds at most one byte of ours, so a busy poster never blocks.
   std::atomic<bool> wake_pending_{false};
+  std::thread::id main_thread_;  // the one that opened the display and waits
 };
 
 bool FltkBackend::open(std::string_view program_name, std::string& error) {
   if (open_) return true;
   if (!fltk::open_display(error)) return false;
   program_name_ = program_name;
+  main_thread_ = std::this_thread::get_id();
   choose_scale();
   static const bool locked = (Fl::lock(), true);  // once: makes Fl::awake work from other threads
   (void)locked;
@@ -339,12 +342,19 @@ void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
   wake_pending_.store(false);
 }
 
+// Between posted messages: FLTK's look would read the connection for
+// nothing when no input is there (an empty read per message).
 void FltkBackend::poll() {
+  if (!fltk::input_waiting()) return;
   Fl::wait(0);
   wake_pending_.store(false);
 }
 
+// A post from the main thread needs no wake-up: the loop looks at the queue
+// before it sleeps again (a byte through FLTK's pipe and a second pass of
+// the loop, with its empty reads, for every message the keypad posts itself).
 void FltkBackend::wake() {
+  if (std::this_thread::get_id() == main_thread_) return;
   if (!wake_pending_.exchange(true)) Fl::awake();
 }
 

@@ -7,6 +7,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
+#include <poll.h>
 
 #include <array>
 #include <cstdlib>
@@ -83,6 +84,13 @@ std::optional<double> screen_dpi() {
   const int millimetres = DisplayWidthMM(fl_display, fl_screen);
   if (millimetres <= 0) return std::nullopt;
   return DisplayWidth(fl_display, fl_screen) * 25.4 / millimetres;
+}
+
+bool input_waiting() {
+  if (fl_display == nullptr) return false;
+  if (XQLength(fl_display) > 0) return true;
+  pollfd fd{ConnectionNumber(fl_display), POLLIN, 0};
+  return ::poll(&fd, 1, 0) > 0;
 }
 
 unsigned long x_window_id(const Fl_Window& window) { return fl_xid(&window); }
