@@ -16,6 +16,7 @@
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/variant.h"
+#include "platform/rexx/command_groups.h"
 #include "shell/fatal.h"
 
 namespace macro {
@@ -54,6 +55,7 @@ void on_initdlg(HWND window) {
   init_state();
   load_state();
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
+  shell::at_fatal(rexx::command_groups::end_all_now);  // and leaves no command running
   show_form(window);
   show_entry(window);
   start_runner();
