@@ -15,8 +15,11 @@
 #include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/steps.h"
 #include "macro/variant.h"
+#include "platform/pm/keypad.h"
 #include "shell/fatal.h"
+#include "shell/flush.h"
 
 namespace macro {
 
@@ -39,6 +42,7 @@ void on_control(HWND window, USHORT id) {
     state.form = state.form ? 0 : 1;
     WinSetWindowText(WinWindowFromID(window, id), form_labels[state.form]);
     state_changed();
+    form_step(form_labels[state.form]);
   } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
     variant().toggle_trace(window);
   }
@@ -54,6 +58,9 @@ void on_initdlg(HWND window) {
   init_state();
   load_state();
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
+  shell::at_flush(flush_state_now);
+  // Ctrl+C copies every digit of a result, where the display shows its fit.
+  pm::set_copy_source([] { return std::string(shown_whole()); });
   show_form(window);
   show_entry(window);
   start_runner();

@@ -19,8 +19,11 @@
 #include "platform/pm/pm.h"
 #include "resources/resources.h"
 #include "shell/command_line.h"
+#include "shell/fatal.h"
+#include "shell/flush.h"
 #include "shell/log.h"
 #include "shell/program.h"
+#include "shell/tape.h"
 
 namespace shell {
 namespace {
@@ -44,6 +47,8 @@ HWND frame_window() { return the_frame; }
 
 bool start_program(const Program& program, Session& session, std::string& error) {
   if (program.before_initialize) program.before_initialize();
+  tape::open(program.name);
+  at_fatal(tape::flush);
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);
   if (session.hab == 0) {
@@ -81,6 +86,7 @@ void run_message_loop(const Session& session) {
 
 void end_program(const Program& program, Session& session) {
   if (program.after_loop) program.after_loop();
+  flush_everything();
   WinDestroyWindow(session.frame);
   the_frame = NULLHANDLE;
   WinDestroyMsgQueue(session.hmq);

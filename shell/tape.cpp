@@ -1,0 +1,362 @@
+#include "shell/tape.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "platform/dos/immortal.h"
+#include "shell/atomic_file.h"
+#include "shell/state_folder.h"
+#include "shell/write_all.h"
+
+namespace shell::tape {
+
+namespace {
+
+// A step longer than this is cut: a macro may tell a long text, and the
+// file must stay readable line by line.
+constexpr std::size_t max_line = 8192;
+// Only the end of a larger file is read: the newest lines are the ones kept.
+constexpr std::size_t max_read = 4u << 20;
+// The file may run this far past the limit before it is cut back to it, so
+// that a step costs an append and not a rewrite of the whole tape.
+constexpr std::size_t slack = tape_limit / 10;
+
+// Never destroyed: the writer thread ends with the process.
+struct Keeper {
+  std::mutex write_lock;  // one write at a time; taken before `lock`
+  std::mutex lock;        // guards what follows
+  std::condition_variable wake;
+  std::string program;
+  bool opened = false;
+  bool enabled = false;  // TOVALIN_STATE is not "off"
+  std::vector<std::string> pending;
+  std::deque<std::string> session;  // this run's steps, the newest tape_limit
+  std::size_t added = 0;            // steps added this run
+  bool writer_started = false;
+  // Writer side (under write_lock): the file once found, and its line count
+  // once it has been read.
+  std::optional<std::filesystem::path> file;
+  bool file_sought = false;
+  std::optional<std::size_t> line_count;
+  bool failure_said = false;
+};
+Keeper& keeper() { return dos::immortal<Keeper>(); }
+
+void say(const std::string& program, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
+}
+
+// The length of the UTF-8 sequence at the start of `text`, 0 when none.
+std::size_t utf8_length(std::string_view text) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = b(0);
+  if (first < 0x80) return 1;
+  std::size_t length = first >= 0xF0 && first <= 0xF4 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  if (first >= 0xF5 || length == 0 || text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((b(i) & 0xC0) != 0x80) return 0;
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if (first == 0xE0 && b(1) < 0xA0) return 0;
+  if (first == 0xED && b(1) >= 0xA0) return 0;
+  if (first == 0xF0 && b(1) < 0x90) return 0;
+  if (first == 0xF4 && b(1) >= 0x90) return 0;
+  return length;
+}
+
+bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
+
+// Why a line read from the file is not one we could have written, or empty.
+std::string line_fault(std::string_view line) {
+  if (line.size() > max_line) return "a line longer than " + std::to_string(max_line) + " bytes";
+  for (std::size_t at = 0; at < line.size();) {
+    if (is_control(static_cast<unsigned char>(line[at]))) return "a control character";
+    const std::size_t length = utf8_length(line.substr(at));
+    if (length == 0) return "a byte that is not UTF-8";
+    at += length;
+  }
+  return {};
+}
+
+struct Read {
+  std::vector<std::string> lines;  // the lines that read well
+  std::string damage;              // the first fault, empty when none
+  std::string error;               // the file could not be read at all
+};
+
+Read read_tape(const std::filesystem::path& file) {
+  Read read;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) read.error = std::strerror(errno);
+    return read;
+  }
+  struct stat info {};
+  std::string text;
+  bool cut_front = false;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    read.error = "not a file";
+  } else {
+    if (static_cast<std::size_t>(info.st_size) > max_read) {
+      ::lseek(fd, info.st_size - static_cast<off_t>(max_read), SEEK_SET);
+      cut_front = true;
+    }
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        read.error = std::strerror(errno);
+        break;
+      }
+      if (got == 0 || text.size() >= max_read) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  if (!read.error.empty()) return read;
+  std::string_view rest = text;
+  if (cut_front) {  // the first line read is only the end of one
+    const std::size_t end = rest.find('\n');
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  std::size_t number = 0;
+  while (!rest.empty()) {
+    ++number;
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos) {
+      if (read.damage.empty()) read.damage = "its last line is cut short";
+      break;
+    }
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    const std::string fault = line_fault(line);
+    if (fault.empty()) {
+      read.lines.emplace_back(line);
+    } else if (read.damage.empty()) {
+      read.damage = "line " + std::to_string(number) + " holds " + fault;
+    }
+  }
+  return read;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from = 0) {
+  std::string text;
+  for (std::size_t i = from; i < lines.size(); ++i) (text += lines[i]) += '\n';
+  return text;
+}
+
+// Writer side, under write_lock. The file, found once.
+const std::filesystem::path* tape_file(Keeper& k) {
+  if (!k.file_sought) {
+    k.file_sought = true;
+    std::string error;
+    k.file = shell::state_file(k.program, ".tape", error);
+    if (!k.file) say(k.program, "cannot keep the tape: " + error);
+  }
+  return k.file ? &*k.file : nullptr;
+}
+
+// Writer side, under write_lock: reads the file, and when it is damaged
+// keeps it aside and writes back what read well, saying so once.
+std::vector<std::string> read_and_mend(Keeper& k, const std::filesystem::path& file) {
+  Read read = read_tape(file);
+  if (!read.error.empty()) {
+    if (!k.failure_said) say(k.program, "cannot read the tape " + file.string() + " (" + read.error + ")");
+    k.failure_said = true;
+    return {};
+  }
+  if (!read.damage.empty()) {
+    const std::filesystem::path aside = file.string() + ".bad";
+    const bool kept = ::rename(file.c_str(), aside.c_str()) == 0;
+    std::string error;
+    if (kept) shell::replace_file(file, joined(read.lines), error);
+    say(k.program, "the tape " + file.string() + " is damaged (" + read.damage + "); kept the " +
+                       std::to_string(read.lines.size()) + " lines that read well" +
+                       (kept ? ", the damaged file is kept as " + aside.string() : ""));
+  }
+  k.line_count = read.lines.size();
+  return std::move(read.lines);
+}
+
+// Writer side, under write_lock: cuts the file back to the newest lines.
+void trim(Keeper& k, const std::filesystem::path& file) {
+  std::vector<std::string> lines = read_and_mend(k, file);
+  if (lines.size() <= tape_limit) return;
+  std::string error;
+  const std::size_t from = lines.size() - tape_limit;
+  if (shell::replace_file(file, joined(lines, from), error)) k.line_count = tape_limit;
+}
+
+void write_pending() {
+  Keeper& k = keeper();
+  const std::lock_guard writing(k.write_lock);
+  std::vector<std::string> lines;
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.enabled || k.pending.empty()) return;
+    lines.swap(k.pending);
+  }
+  const std::filesystem::path* file = tape_file(k);
+  if (file == nullptr) return;
+  if (!k.line_count) read_and_mend(k, *file);
+  const int fd = ::open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // One write for all the lines: a kill cuts at most the last one short.
+  const bool done = fd >= 0 && shell::write_all(fd, joined(lines));
+  const int why = errno;
+  if (fd >= 0) ::close(fd);
+  if (!done) {
+    if (!k.failure_said)
+      say(k.program, "cannot write the tape " + file->string() + " (" + std::strerror(why) +
+                         "); the calculator goes on");
+    k.failure_said = true;
+    return;
+  }
+  *k.line_count += lines.size();
+  if (*k.line_count > tape_limit + slack) trim(k, *file);
+}
+
+void writer() {
+  Keeper& k = keeper();
+  for (;;) {
+    {
+      std::unique_lock guard(k.lock);
+      k.wake.wait(guard, [&] { return !k.pending.empty(); });
+    }
+    write_pending();
+  }
+}
+
+}  // namespace
+
+std::string clean_line(std::string_view line) {
+  std::string clean;
+  clean.reserve(std::min(line.size(), max_line));
+  for (std::size_t at = 0; at < line.size() && clean.size() < max_line;) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    if (c < 0x20 || c == 0x7F) {
+      clean += ' ';
+      ++at;
+      continue;
+    }
+    const std::size_t length = utf8_length(line.substr(at));
+    if (length == 0 || clean.size() + length > max_line) {
+      clean += '?';
+      ++at;
+      continue;
+    }
+    clean.append(line.substr(at, length));
+    at += length;
+  }
+  return clean;
+}
+
+void open(std::string_view program) {
+  Keeper& k = keeper();
+  const std::lock_guard writing(k.write_lock);
+  const std::lock_guard guard(k.lock);
+  if (k.opened && k.program == program) return;
+  k.opened = true;
+  k.program = program;
+  const char* setting = std::getenv("TOVALIN_STATE");
+  k.enabled = setting == nullptr || std::string_view(setting) != "off";
+  k.file.reset();
+  k.file_sought = false;
+  k.line_count.reset();
+  static bool flush_at_exit = false;
+  if (!flush_at_exit) {
+    flush_at_exit = true;
+    std::atexit(flush);
+  }
+}
+
+void add(std::string_view line) {
+  Keeper& k = keeper();
+  std::string clean = clean_line(line);
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.opened) return;
+    k.session.push_back(clean);
+    if (k.session.size() > tape_limit) k.session.pop_front();
+    ++k.added;
+    if (!k.enabled) return;
+    k.pending.push_back(std::move(clean));
+    if (!k.writer_started) {
+      k.writer_started = true;
+      try {
+        std::thread(writer).detach();
+      } catch (const std::system_error&) {
+        // Without the thread the steps wait for the next flush (at close).
+        say(k.program, "cannot start the thread that keeps the tape; it is written at close only");
+      }
+    }
+  }
+  k.wake.notify_one();
+}
+
+std::size_t steps_added() {
+  Keeper& k = keeper();
+  const std::lock_guard guard(k.lock);
+  return k.added;
+}
+
+std::vector<std::string> steps_since(std::size_t from) {
+  Keeper& k = keeper();
+  const std::lock_guard guard(k.lock);
+  const std::size_t count = std::min(k.added - std::min(from, k.added), k.session.size());
+  return {k.session.end() - static_cast<std::ptrdiff_t>(count), k.session.end()};
+}
+
+std::vector<std::string> kept_lines() {
+  flush();
+  Keeper& k = keeper();
+  const std::lock_guard writing(k.write_lock);
+  bool enabled = false;
+  {
+    const std::lock_guard guard(k.lock);
+    enabled = k.enabled;
+    if (!enabled) return {k.session.begin(), k.session.end()};
+  }
+  const std::filesystem::path* file = tape_file(k);
+  if (file == nullptr) {
+    const std::lock_guard guard(k.lock);
+    return {k.session.begin(), k.session.end()};
+  }
+  std::vector<std::string> lines = read_and_mend(k, *file);
+  if (lines.size() > tape_limit) lines.erase(lines.begin(), lines.end() - tape_limit);
+  return lines;
+}
+
+void clear() {
+  Keeper& k = keeper();
+  const std::lock_guard writing(k.write_lock);
+  bool enabled = false;
+  {
+    const std::lock_guard guard(k.lock);
+    k.pending.clear();
+    k.session.clear();
+    enabled = k.enabled;
+  }
+  if (!enabled) return;
+  const std::filesystem::path* file = tape_file(k);
+  if (file == nullptr) return;
+  std::string error;
+  if (shell::replace_file(*file, "", error)) k.line_count = 0;
+  else say(k.program, "cannot clear the tape (" + error + ")");
+}
+
+void flush() { write_pending(); }
+
+}  // namespace shell::tape
