@@ -164,7 +164,7 @@ const std::filesystem::path* tape_file(Keeper& k) {
     k.file_sought = true;
     std::string error;
     k.file = shell::state_file(k.program, ".tape", error);
-    if (!k.file) say(k.program, "cannot keep the tape: " + error);
+    if (!k.file && shell::first_to_say_folder_fault()) say(k.program, "cannot keep the tape: " + error);
   }
   return k.file ? &*k.file : nullptr;
 }

@@ -88,6 +88,15 @@ char command(std::string_view text) {
 
 APIRET calculator_command(PRXSTRING text, USHORT* flags, PRXSTRING result) {
   const std::string_view command_text(text->strptr, text->strlength);
+  // The whole result is kept apart from the answers, which follow the
+  // registers and the display.
+  if (std::string_view rest = skip_blanks(command_text); keyword(rest, "RESULT")) {
+    state.whole = std::string(skip_blanks(rest.substr(6)));
+    result->strptr[0] = '0';
+    result->strptr[1] = '\0';
+    result->strlength = 1;
+    return 0;
+  }
   const char answer = command(command_text);
   state.answers.push_back(std::string(command_text) + " -> " + answer);
   if (answer != '0') *flags = answer == '1' ? RXSUBCOM_FAILURE : RXSUBCOM_ERROR;

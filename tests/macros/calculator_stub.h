@@ -1,7 +1,7 @@
 // A small stand-in for the calculator around the shipped macros, for running
 // one macro file alone through the real interpreter: it offers the functions
 // "CalcPrecision" and "CalcForm" and the environment "Calculator" (SET, GET,
-// DISPLAY with their answers "0" to "5"), and can hand a macro operands that
+// DISPLAY with their answers "0" to "5", and RESULT), and can hand a macro operands that
 // the keypad cannot type. The calculator's own environment is tested with the
 // calculator; this one only has to answer as it does.
 #pragma once
@@ -20,6 +20,7 @@ struct Calculator {
   std::array<std::optional<std::string>, 51> registers;  // slots 1 to 50
   std::optional<std::string> display;                    // the last DISPLAY text
   std::vector<std::string> answers;                      // "SET 07 5 -> 0", in order
+  std::optional<std::string> whole;                      // the last RESULT text, kept apart
 };
 
 // The state the handlers act on; reset before each test.

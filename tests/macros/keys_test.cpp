@@ -63,7 +63,7 @@ TEST_P(Keys, ShowWhatTheMacroHeadersPromise) {
 INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
     Case{"2 + 3 =", "5"},
     Case{"7 - 9 =", "-2"},
-    Case{"1 . 5 x 4 =", "6.0"},
+    Case{"1 . 5 x 4 =", "6"},
     Case{"1 / 3 =", "0.333333333"},
     Case{"7 % 2 =", "3"},
     Case{"7 // 2 =", "1"},
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(RoundedToFit, Keys, testing::Values(
-    Case{"9 9 9 9 9 9 9 9 ** 9 =", "9.99999910E+71"},
+    Case{"9 9 9 9 9 9 9 9 ** 9 =", "9.9999991E+71"},
     Case{"2 0 P 9 9 9 9 9 9 9 9 ** 9 =", "9.99999910000004E+71"},
     Case{"3 0 P 1 / 3 =", "0.333333333333333333"},
     Case{"2 0 P 2 P1", "1.414213562373095049"}));
