@@ -12,6 +12,7 @@
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/persistence.h"
+#include "macro/recall.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
@@ -20,6 +21,7 @@
 #include "platform/pm/keypad.h"
 #include "shell/fatal.h"
 #include "shell/flush.h"
+#include "shell/tape_window.h"
 
 namespace macro {
 
@@ -61,6 +63,7 @@ void on_initdlg(HWND window) {
   shell::at_flush(flush_state_now);
   // Ctrl+C copies every digit of a result, where the display shows its fit.
   pm::set_copy_source([] { return std::string(shown_whole()); });
+  shell::tape_window::set_recall(recall_result);
   show_form(window);
   show_entry(window);
   start_runner();
@@ -122,6 +125,7 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     case UM_PROGRAM_DONE: on_program_done(window); return nullptr;
     case UM_CHECK_DONE: on_check_done(window); return nullptr;
     case UM_IMAGES_CHECKED: set_macro_key_tooltips(window); return nullptr;
+    case UM_RECALL_DONE: on_recall_done(window); return nullptr;
     default: return WinDefWindowProc(window, message, mp1, mp2);
   }
 }

@@ -97,6 +97,13 @@ void on_check_done(HWND calculator) {
   run_over(calculator);
 }
 
+void finish_recall(HWND calculator) {
+  halt_over(calculator);
+  show_entry(calculator);
+  show_why(calculator);
+  run_over(calculator);
+}
+
 void on_program_done(HWND calculator) {
   halt_over(calculator);
   end_run_step();

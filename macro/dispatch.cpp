@@ -17,6 +17,7 @@
 #include "macro/typeahead.h"
 #include "macro/variant.h"
 #include "resources/controls.h"
+#include "shell/tape_window.h"
 
 namespace macro {
 
@@ -123,7 +124,9 @@ void select_register(const KeySpec* key) {
 }  // namespace
 
 // A halt goes first: it frees the keypad even while an edit is open.
+// The Tape key changes nothing of the calculation, so it is never held back.
 void on_command(HWND calculator, USHORT key, USHORT source) {
+  if (key == shell::tape_window::tape_command()) return shell::tape_window::toggle();
   if (halts_run(key_of(key), source)) return halt_run(calculator);
   if (state.edit_open) return alarm();
   if (state.run_pending) {

@@ -16,5 +16,7 @@ inline constexpr os2::ULONG UM_CHECK_DONE = os2::WM_USER + 5;
 // The images have been made after start-up (the runner, runner.h): a broken
 // macro's key says so now.
 inline constexpr os2::ULONG UM_IMAGES_CHECKED = os2::WM_USER + 6;
+// A result recalled from the tape has been written for the display (recall.h).
+inline constexpr os2::ULONG UM_RECALL_DONE = os2::WM_USER + 23;
 
 }  // namespace macro

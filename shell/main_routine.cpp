@@ -24,6 +24,7 @@
 #include "shell/log.h"
 #include "shell/program.h"
 #include "shell/tape.h"
+#include "shell/tape_window.h"
 
 namespace shell {
 namespace {
@@ -41,6 +42,19 @@ constexpr PCSZ calculator_class = "Tovalin";
 // edits' completions are posted to it from their threads.
 HWND the_frame = NULLHANDLE;
 
+// Beside the keypad, level with its foot, where its template puts it; in
+// tovalin6 beside the console, which stands there.
+POINTL tape_place(const Program& program) {
+  constexpr LONG gap = 4;
+  constexpr LONG console_width = 200;
+  for (const DialogTemplate& dialog : program.resources->dialogs)
+    if (dialog.id == keypad_dialog) {
+      const LONG beside = dialog.item.x + dialog.item.cx + gap;
+      return {program.name == "tovalin6" ? beside + console_width + gap : beside, dialog.item.y};
+    }
+  return {0, 0};
+}
+
 }  // namespace
 
 HWND frame_window() { return the_frame; }
@@ -49,6 +63,7 @@ bool start_program(const Program& program, Session& session, std::string& error)
   if (program.before_initialize) program.before_initialize();
   tape::open(program.name);
   at_fatal(tape::flush);
+  tape_window::set_place(tape_place(program));
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);
   if (session.hab == 0) {
@@ -85,6 +100,7 @@ void run_message_loop(const Session& session) {
 }
 
 void end_program(const Program& program, Session& session) {
+  tape_window::close();
   if (program.after_loop) program.after_loop();
   flush_everything();
   WinDestroyWindow(session.frame);

@@ -44,8 +44,8 @@ struct Keeper {
   bool enabled = false;  // TOVALIN_STATE is not "off"
   std::vector<std::string> pending;
   std::deque<std::string> session;  // this run's steps, the newest tape_limit
-  std::size_t added = 0;            // steps added this run
   bool writer_started = false;
+  void (*listener)(const std::string& line) = nullptr;  // main thread
   // Writer side (under write_lock): the file once found, and its line count
   // once it has been read.
   std::optional<std::filesystem::path> file;
@@ -285,12 +285,12 @@ void open(std::string_view program) {
 void add(std::string_view line) {
   Keeper& k = keeper();
   std::string clean = clean_line(line);
+  if (k.listener != nullptr && k.opened) k.listener(clean);
   {
     const std::lock_guard guard(k.lock);
     if (!k.opened) return;
     k.session.push_back(clean);
     if (k.session.size() > tape_limit) k.session.pop_front();
-    ++k.added;
     if (!k.enabled) return;
     k.pending.push_back(std::move(clean));
     if (!k.writer_started) {
@@ -304,19 +304,6 @@ void add(std::string_view line) {
     }
   }
   k.wake.notify_one();
-}
-
-std::size_t steps_added() {
-  Keeper& k = keeper();
-  const std::lock_guard guard(k.lock);
-  return k.added;
-}
-
-std::vector<std::string> steps_since(std::size_t from) {
-  Keeper& k = keeper();
-  const std::lock_guard guard(k.lock);
-  const std::size_t count = std::min(k.added - std::min(from, k.added), k.session.size());
-  return {k.session.end() - static_cast<std::ptrdiff_t>(count), k.session.end()};
 }
 
 std::vector<std::string> kept_lines() {
@@ -339,7 +326,8 @@ std::vector<std::string> kept_lines() {
   return lines;
 }
 
-void clear() {
+std::vector<std::string> clear() {
+  std::vector<std::string> held = kept_lines();
   Keeper& k = keeper();
   const std::lock_guard writing(k.write_lock);
   bool enabled = false;
@@ -349,13 +337,32 @@ void clear() {
     k.session.clear();
     enabled = k.enabled;
   }
-  if (!enabled) return;
-  const std::filesystem::path* file = tape_file(k);
-  if (file == nullptr) return;
+  const std::filesystem::path* file = enabled ? tape_file(k) : nullptr;
   std::string error;
-  if (shell::replace_file(*file, "", error)) k.line_count = 0;
-  else say(k.program, "cannot clear the tape (" + error + ")");
+  if (file != nullptr && shell::replace_file(*file, "", error)) k.line_count = 0;
+  else if (file != nullptr) say(k.program, "cannot clear the tape (" + error + ")");
+  return held;
 }
+
+void restore(const std::vector<std::string>& lines) {
+  std::vector<std::string> all = lines;
+  for (std::string& line : kept_lines()) all.push_back(std::move(line));
+  if (all.size() > tape_limit) all.erase(all.begin(), all.end() - tape_limit);
+  Keeper& k = keeper();
+  const std::lock_guard writing(k.write_lock);
+  bool enabled = false;
+  {
+    const std::lock_guard guard(k.lock);
+    k.session.assign(all.begin(), all.end());
+    enabled = k.enabled;
+  }
+  const std::filesystem::path* file = enabled ? tape_file(k) : nullptr;
+  std::string error;
+  if (file != nullptr && shell::replace_file(*file, joined(all), error)) k.line_count = all.size();
+  else if (file != nullptr) say(k.program, "cannot put the tape back (" + error + ")");
+}
+
+void set_listener(void (*listener)(const std::string& line)) { keeper().listener = listener; }
 
 void flush() { write_pending(); }
 

@@ -31,17 +31,18 @@ void open(std::string_view program);
 // a '?', so that one step stays one line.
 void add(std::string_view line);
 
-// The steps since `from` (a count that steps_added gave before), for a view
-// that shows them as they come.
-std::size_t steps_added();
-std::vector<std::string> steps_since(std::size_t from);
-
 // The kept tape and this run's steps after it, the newest tape_limit lines:
 // what the tape view and `--tape` show. Writes what is pending first.
 std::vector<std::string> kept_lines();
 
-// Empties the tape, the file too.
-void clear();
+// Empties the tape, the file too, and gives back what it held, so that the
+// clearing can be undone: restore() puts those lines back before the steps
+// that came since.
+std::vector<std::string> clear();
+void restore(const std::vector<std::string>& lines);
+
+// Called on the main thread with each step added there (the tape view).
+void set_listener(void (*listener)(const std::string& line));
 
 // Writes every pending step on the calling thread, after a write in
 // progress: at close and as last words. Safe from any thread.

@@ -2,16 +2,20 @@
 //
 // A KEY is a control's label as it reads at that moment, or #ID; right:KEY
 // clicks with the second mouse button. The output is a line for the start
-// and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
+// and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm. tape:N chooses the Nth
+// line from the newest of the open tape window, as a double click does.
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
 #include "platform/rexxio/rexxio.h"
+#include "platform/pm/textview.h"
 #include "resources/controls.h"
+#include "shell/tape_window.h"
 #include "tools/keys/driver.h"
 
 namespace keys {
@@ -49,6 +53,21 @@ void print_line(std::FILE* out, std::string_view key, HWND client, bool alarm) {
   std::fflush(out);
 }
 
+// tape:N: the Nth line from the newest of the open tape; false when the
+// word is not one, or no such line is shown.
+std::optional<bool> choose_tape_line(std::string_view key) {
+  constexpr std::string_view prefix = "tape:";
+  if (!key.starts_with(prefix)) return std::nullopt;
+  unsigned n = 0;
+  const std::string_view digits = key.substr(prefix.size());
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  const HWND view = shell::tape_window::view();
+  const std::size_t count = view != NULLHANDLE ? pm::text_view_lines(view).size() : 0;
+  if (ec != std::errc{} || end != digits.data() + digits.size() || n == 0 || n > count) return false;
+  pm::input_line_chosen(view, count - n);
+  return true;
+}
+
 // Lets everything a key started run to its end.
 void settle(const shell::Session& session) { pm::run_until_idle(session.hab); }
 
@@ -71,6 +90,18 @@ int drive(const shell::Program& program, std::span<const std::string_view> keys,
 
   int status = 0;
   for (std::string_view key : keys) {
+    if (const std::optional<bool> chosen = choose_tape_line(key)) {
+      if (!*chosen) {
+        std::fprintf(stderr, "tovalin-keys: the tape shows no line '%.*s'\n", static_cast<int>(key.size()),
+                     key.data());
+        status = 2;
+        break;
+      }
+      const int alarms = pm::alarm_count();
+      settle(session);
+      print_line(out, key, client, pm::alarm_count() != alarms);
+      continue;
+    }
     Key parsed = parse_key(key);
     HWND control = find_control(client, parsed.label);
     if (control == NULLHANDLE) {
