@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/pm/textview.h"
 
@@ -35,8 +37,24 @@ int TextView::handle(int event) {
     choose_line_at(xy_to_position(Fl::event_x(), Fl::event_y(), CURSOR_POS));
     return 1;
   }
-  if (event == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+  const bool key = (event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::focus() == this;
+  if (key && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
     choose_line_at(insert_position());
+    return 1;
+  }
+  // Ctrl+A selects every line, Ctrl+C copies the selection to the clipboard
+  // and the primary selection, as the display's Ctrl+C does.
+  if (key && (Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'a' || Fl::event_key() == 'c')) {
+    if (Fl::event_key() == 'a') text_buffer.select(0, text_buffer.length());
+    if (char* selected = text_buffer.selection_text()) {
+      const int length = static_cast<int>(std::strlen(selected));
+      if (length > 0) {
+        Fl::copy(selected, length, 0);
+        if (Fl::event_key() == 'c') Fl::copy(selected, length, 1);
+      }
+      std::free(selected);
+    }
+    redraw();
     return 1;
   }
   return Fl_Text_Display::handle(event);
