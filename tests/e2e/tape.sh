@@ -2,8 +2,8 @@
 # The tape on a real X server: the Tape key opens it beside the keypad with
 # the steps so far, every digit of each result; Ctrl+C there copies its
 # lines; Enter on the last line puts that result back on the display, and
-# the next key works on every digit of it; the tape outlives the close and
-# `tovalin4 --tape` prints it.
+# the next key works on every digit of it, as Ctrl+C of the display copies
+# them; the tape outlives the close and `tovalin4 --tape` prints it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_start tovalin4 "$e2e_root"/macros/*.CAL
@@ -35,6 +35,16 @@ e2e_xdotool key Return
 e2e_expect_display 0.142857142857142857
 for key in x 7 =; do e2e_click "$key"; done
 e2e_expect_display 1
+# Ctrl+C at the keypad copies every digit of the result the display fits.
+e2e_focus_keypad
+e2e_xdotool key ctrl+c
+copied=
+for i in $(seq 50); do
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$copied" = 0.99999999999999999998 ] && break
+  sleep 0.1
+done
+[ "$copied" = 0.99999999999999999998 ] || e2e_fail "Ctrl+C copied '$copied', not every digit"
 e2e_close
 grep -qxF '0.14285714285714285714 x 7 = 0.99999999999999999998' "$e2e_state/tovalin/tovalin4.tape" ||
   e2e_fail "the tape lacks the product of every digit: $(cat "$e2e_state/tovalin/tovalin4.tape")"
