@@ -25,6 +25,7 @@
 #include "shell/program.h"
 #include "shell/tape.h"
 #include "shell/tape_window.h"
+#include "shell/tell.h"
 
 namespace shell {
 namespace {
@@ -60,6 +61,7 @@ POINTL tape_place(const Program& program) {
 HWND frame_window() { return the_frame; }
 
 bool start_program(const Program& program, Session& session, std::string& error) {
+  speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
   tape::open(program.name);
   at_fatal(tape::flush);
