@@ -90,13 +90,18 @@ std::string line_fault(std::string_view line) {
   return {};
 }
 
+// What a reading found: the count of the lines that read well, the first
+// fault (empty when none), or why the file could not be read at all.
 struct Read {
-  std::vector<std::string> lines;  // the lines that read well
-  std::string damage;              // the first fault, empty when none
-  std::string error;               // the file could not be read at all
+  std::size_t lines = 0;
+  std::string damage;
+  std::string error;
 };
 
-Read read_tape(const std::filesystem::path& file) {
+// Reads the file a piece at a time, so that a full tape costs no more memory
+// than its lines kept, and hands each line that reads well to `keep`.
+template <class Keep>
+Read read_tape(const std::filesystem::path& file, Keep keep) {
   Read read;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -104,51 +109,56 @@ Read read_tape(const std::filesystem::path& file) {
     return read;
   }
   struct stat info {};
-  std::string text;
-  bool cut_front = false;
+  bool skip_first = false;  // the first line read is only the end of one
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     read.error = "not a file";
-  } else {
-    if (static_cast<std::size_t>(info.st_size) > max_read) {
-      ::lseek(fd, info.st_size - static_cast<off_t>(max_read), SEEK_SET);
-      cut_front = true;
-    }
-    char buffer[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        read.error = std::strerror(errno);
-        break;
-      }
-      if (got == 0 || text.size() >= max_read) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
+    ::close(fd);
+    return read;
   }
-  ::close(fd);
-  if (!read.error.empty()) return read;
-  std::string_view rest = text;
-  if (cut_front) {  // the first line read is only the end of one
-    const std::size_t end = rest.find('\n');
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  if (static_cast<std::size_t>(info.st_size) > max_read) {
+    ::lseek(fd, info.st_size - static_cast<off_t>(max_read), SEEK_SET);
+    skip_first = true;
   }
+  std::string line;  // the line read so far
   std::size_t number = 0;
-  while (!rest.empty()) {
+  const auto take = [&](std::string_view whole) {
     ++number;
-    const std::size_t end = rest.find('\n');
-    if (end == std::string_view::npos) {
-      if (read.damage.empty()) read.damage = "its last line is cut short";
-      break;
+    if (skip_first) {
+      skip_first = false;
+      return;
     }
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end + 1);
-    const std::string fault = line_fault(line);
+    const std::string fault = line_fault(whole);
     if (fault.empty()) {
-      read.lines.emplace_back(line);
+      ++read.lines;
+      keep(whole);
     } else if (read.damage.empty()) {
       read.damage = "line " + std::to_string(number) + " holds " + fault;
     }
+  };
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      read.error = std::strerror(errno);
+      break;
+    }
+    if (got == 0) break;
+    std::string_view rest(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+      if (line.empty()) {
+        take(rest.substr(0, end));
+      } else {
+        line.append(rest.substr(0, end));
+        take(line);
+        line.clear();
+      }
+    }
+    // A line longer than any we write is damage; only its start is kept.
+    line.append(rest.substr(0, std::min(rest.size(), max_line + 1 - std::min(line.size(), max_line + 1))));
   }
+  ::close(fd);
+  if (!line.empty() && read.error.empty() && read.damage.empty()) read.damage = "its last line is cut short";
   return read;
 }
 
@@ -169,35 +179,53 @@ const std::filesystem::path* tape_file(Keeper& k) {
   return k.file ? &*k.file : nullptr;
 }
 
-// Writer side, under write_lock: reads the file, and when it is damaged
-// keeps it aside and writes back what read well, saying so once.
-std::vector<std::string> read_and_mend(Keeper& k, const std::filesystem::path& file) {
-  Read read = read_tape(file);
+// Writer side, under write_lock: reads the file, handing each good line to
+// `keep`, and when it is damaged keeps it aside and writes back what read
+// well, saying so. Answers the count of lines kept.
+template <class Keep>
+std::size_t read_and_mend(Keeper& k, const std::filesystem::path& file, Keep keep) {
+  Read read = read_tape(file, keep);
   if (!read.error.empty()) {
     if (!k.failure_said) say(k.program, "cannot read the tape " + file.string() + " (" + read.error + ")");
     k.failure_said = true;
-    return {};
+    return 0;
   }
   if (!read.damage.empty()) {
+    // Read again for what to write back: a damaged tape is rare, and so the
+    // common read holds no copy of the lines it counts.
+    std::string good;
+    read_tape(file, [&good](std::string_view line) { (good += line) += '\n'; });
     const std::filesystem::path aside = file.string() + ".bad";
     const bool kept = ::rename(file.c_str(), aside.c_str()) == 0;
     std::string error;
-    if (kept) shell::replace_file(file, joined(read.lines), error);
+    if (kept) shell::replace_file(file, good, error);
     say(k.program, "the tape " + file.string() + " is damaged (" + read.damage + "); kept the " +
-                       std::to_string(read.lines.size()) + " lines that read well" +
+                       std::to_string(read.lines) + " lines that read well" +
                        (kept ? ", the damaged file is kept as " + aside.string() : ""));
   }
-  k.line_count = read.lines.size();
-  return std::move(read.lines);
+  k.line_count = read.lines;
+  return read.lines;
+}
+
+std::size_t count_and_mend(Keeper& k, const std::filesystem::path& file) {
+  return read_and_mend(k, file, [](std::string_view) {});
+}
+
+// The newest tape_limit lines of the file, mended first if need be.
+std::vector<std::string> newest_lines(Keeper& k, const std::filesystem::path& file) {
+  std::deque<std::string> newest;
+  read_and_mend(k, file, [&newest](std::string_view line) {
+    newest.emplace_back(line);
+    if (newest.size() > tape_limit) newest.pop_front();
+  });
+  return {std::make_move_iterator(newest.begin()), std::make_move_iterator(newest.end())};
 }
 
 // Writer side, under write_lock: cuts the file back to the newest lines.
 void trim(Keeper& k, const std::filesystem::path& file) {
-  std::vector<std::string> lines = read_and_mend(k, file);
-  if (lines.size() <= tape_limit) return;
+  const std::vector<std::string> lines = newest_lines(k, file);
   std::string error;
-  const std::size_t from = lines.size() - tape_limit;
-  if (shell::replace_file(file, joined(lines, from), error)) k.line_count = tape_limit;
+  if (shell::replace_file(file, joined(lines), error)) k.line_count = lines.size();
 }
 
 void write_pending() {
@@ -211,7 +239,7 @@ void write_pending() {
   }
   const std::filesystem::path* file = tape_file(k);
   if (file == nullptr) return;
-  if (!k.line_count) read_and_mend(k, *file);
+  if (!k.line_count) count_and_mend(k, *file);
   const int fd = ::open(file->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   // One write for all the lines: a kill cuts at most the last one short.
   const bool done = fd >= 0 && shell::write_all(fd, joined(lines));
@@ -321,9 +349,7 @@ std::vector<std::string> kept_lines() {
     const std::lock_guard guard(k.lock);
     return {k.session.begin(), k.session.end()};
   }
-  std::vector<std::string> lines = read_and_mend(k, *file);
-  if (lines.size() > tape_limit) lines.erase(lines.begin(), lines.end() - tape_limit);
-  return lines;
+  return newest_lines(k, *file);
 }
 
 std::vector<std::string> clear() {
