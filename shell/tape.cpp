@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,10 @@ struct Keeper {
   bool opened = false;
   bool enabled = false;  // TOVALIN_STATE is not "off"
   std::vector<std::string> pending;
-  std::deque<std::string> session;  // this run's steps, the newest tape_limit
+  // This run's steps, the newest tape_limit, when there is no file to show
+  // them from (TOVALIN_STATE=off, no state folder).
+  std::deque<std::string> session;
+  bool keep_session = false;
   bool writer_started = false;
   void (*listener)(const std::string& line) = nullptr;  // main thread
   // Writer side (under write_lock): the file once found, and its line count
@@ -175,6 +179,10 @@ const std::filesystem::path* tape_file(Keeper& k) {
     std::string error;
     k.file = shell::state_file(k.program, ".tape", error);
     if (!k.file && shell::first_to_say_folder_fault()) say(k.program, "cannot keep the tape: " + error);
+    if (!k.file) {
+      const std::lock_guard guard(k.lock);
+      k.keep_session = true;
+    }
   }
   return k.file ? &*k.file : nullptr;
 }
@@ -256,12 +264,17 @@ void write_pending() {
   if (*k.line_count > tape_limit + slack) trim(k, *file);
 }
 
+// Steps that come close together are written together: a run of keys costs
+// one append, and each step still reaches the disk well within a second.
+constexpr auto write_spacing = std::chrono::milliseconds(100);
+
 void writer() {
   Keeper& k = keeper();
   for (;;) {
     {
       std::unique_lock guard(k.lock);
       k.wake.wait(guard, [&] { return !k.pending.empty(); });
+      k.wake.wait_for(guard, write_spacing, [] { return false; });
     }
     write_pending();
   }
@@ -300,6 +313,7 @@ void open(std::string_view program) {
   k.program = program;
   const char* setting = std::getenv("TOVALIN_STATE");
   k.enabled = setting == nullptr || std::string_view(setting) != "off";
+  k.keep_session = !k.enabled;
   k.file.reset();
   k.file_sought = false;
   k.line_count.reset();
@@ -314,12 +328,17 @@ void add(std::string_view line) {
   Keeper& k = keeper();
   std::string clean = clean_line(line);
   if (k.listener != nullptr && k.opened) k.listener(clean);
+  bool wake = false;
   {
     const std::lock_guard guard(k.lock);
     if (!k.opened) return;
-    k.session.push_back(clean);
-    if (k.session.size() > tape_limit) k.session.pop_front();
+    if (k.keep_session) {
+      k.session.push_back(clean);
+      if (k.session.size() > tape_limit) k.session.pop_front();
+    }
     if (!k.enabled) return;
+    // A writer already woken for an earlier step takes this one with it.
+    wake = k.pending.empty();
     k.pending.push_back(std::move(clean));
     if (!k.writer_started) {
       k.writer_started = true;
@@ -331,7 +350,7 @@ void add(std::string_view line) {
       }
     }
   }
-  k.wake.notify_one();
+  if (wake) k.wake.notify_one();
 }
 
 std::vector<std::string> kept_lines() {
@@ -379,7 +398,7 @@ void restore(const std::vector<std::string>& lines) {
   bool enabled = false;
   {
     const std::lock_guard guard(k.lock);
-    k.session.assign(all.begin(), all.end());
+    if (k.keep_session) k.session.assign(all.begin(), all.end());
     enabled = k.enabled;
   }
   const std::filesystem::path* file = enabled ? tape_file(k) : nullptr;
