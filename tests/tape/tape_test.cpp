@@ -217,6 +217,34 @@ TEST(Tape, ADamagedTapeKeepsWhatReadsWell) {
   EXPECT_EQ(run.errors.size(), 1u) << "said once";
 }
 
+// The peak resident size of a run of `keys`, as the driver measures it.
+long peak_kib(const Place& place, std::string_view keys) {
+  const DriverRun run = place.drive("tovalin4", keys, {"TOVALIN_KEYS_PEAK=1"});
+  long peak = -1;
+  for (const std::string& line : run.errors) std::sscanf(line.c_str(), "tovalin-keys: peak %ld KiB", &peak);
+  EXPECT_GT(peak, 0) << testing::PrintToString(run.errors);
+  return peak;
+}
+
+// A full tape is not read at start, and the first step counts its lines a
+// piece at a time: the peak stays within 1 MB of a run without one.
+TEST(Tape, AFullTapeCostsNoMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own memory is no figure of ours";
+#endif
+  const Place empty, full;
+  fs::create_directories(full.tape("tovalin4").parent_path());
+  {
+    std::ofstream out(full.tape("tovalin4"), std::ios::binary);
+    for (int i = 0; i < 10000; ++i)
+      out << i << ".142857142857142857142857142857 x 7 = 0.99999999999999999999999999999999999999999998\n";
+  }
+  const long without = peak_kib(empty, "2 + 3 = x 4 =");
+  const long with = peak_kib(full, "2 + 3 = x 4 =");
+  EXPECT_LT(with, without + 1024) << "KiB with a full tape against one without";
+  EXPECT_EQ(Place::read_lines(full.tape("tovalin4")).size(), 10002u);
+}
+
 TEST(Tape, StateOffKeepsNone) {
   const Place place;
   const DriverRun run = place.drive("tovalin2", "2 P1 3 Enter", {"TOVALIN_STATE=off"});
