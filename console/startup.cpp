@@ -6,6 +6,7 @@
 #include "macro/run_failure.h"
 #include "macro/runner.h"
 #include "macro/variant.h"
+#include "platform/rexx/command_groups.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
 
@@ -41,6 +42,8 @@ void after_queue() {
   console_state.console_handle = REXXCREATEIOWINDOW(HWND_DESKTOP, &window);
   console_state.console_window.store(window);
   rexxio::set_trace_listener(macro::note_trace_line);
+  // What a macro's commands print belongs in the console too.
+  rexx::command_groups::send_output_to([](std::string_view line) { rexxio::say(line); });
   RexxRegisterExitExe(init_exit_name, init_exit, nullptr);
 }
 
@@ -49,6 +52,7 @@ void after_queue() {
 void after_loop() {
   if (console_state.tracing.exchange(false))
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
+  rexx::command_groups::send_output_to(nullptr);
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);
 }

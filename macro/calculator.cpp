@@ -19,6 +19,7 @@
 #include "macro/steps.h"
 #include "macro/variant.h"
 #include "platform/pm/keypad.h"
+#include "platform/rexx/command_groups.h"
 #include "shell/fatal.h"
 #include "shell/flush.h"
 #include "shell/tape_window.h"
@@ -64,6 +65,7 @@ void on_initdlg(HWND window) {
   // Ctrl+C copies every digit of a result, where the display shows its fit.
   pm::set_copy_source([] { return std::string(shown_whole()); });
   shell::tape_window::set_recall(recall_result);
+  shell::at_fatal(rexx::command_groups::end_all_now);  // and leaves no command running
   show_form(window);
   show_entry(window);
   start_runner();

@@ -131,9 +131,12 @@ struct FileText {
 };
 
 FileText read_file(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Neither waiting (a FIFO by that name would block the start for good)
+  // nor following a link: a regular file, or nothing.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return {FileText::missing, {}, {}};
+    if (errno == ELOOP) return {FileText::unreadable, {}, "a symbolic link, not a file"};
     return {FileText::unreadable, {}, std::strerror(errno)};
   }
   FileText result{FileText::read, {}, {}};

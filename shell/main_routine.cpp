@@ -21,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/fatal.h"
 #include "shell/flush.h"
+#include "shell/ending_signals.h"
 #include "shell/log.h"
 #include "shell/program.h"
 #include "shell/tape.h"
@@ -115,6 +116,7 @@ void end_program(const Program& program, Session& session) {
 int main_routine(const Program& program, int argc, char** argv) {
   const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const auto status = run_command_line(program, words)) return *status;
+  end_cleanly_on_signals();
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
   Session session;
