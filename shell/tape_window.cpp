@@ -151,6 +151,8 @@ bool is_open() { return window.frame != 0; }
 
 HWND view() { return window.view; }
 
+HWND client() { return window.client; }
+
 std::string_view result_of(std::string_view line) {
   const std::size_t at = line.rfind(" = ");
   if (at == std::string_view::npos) return {};

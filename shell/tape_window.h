@@ -29,8 +29,10 @@ void set_place(os2::POINTL at);
 void toggle();
 void close();
 bool is_open();
-// The text view, for the key driver's tape:N (0 when the window is closed).
+// The text view and the client, for the key driver's tape:N and its clicks
+// on Clear and Undo (0 when the window is closed).
 os2::HWND view();
+os2::HWND client();
 
 // The result of a tape line: what follows its last " = ", unless that is an
 // error; empty when the line has none ("5 MS 01", "50 P").

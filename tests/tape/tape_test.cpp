@@ -169,6 +169,20 @@ TEST(Tape, AChosenLineRecallsItsResult) {
   EXPECT_EQ(run.displays(), "0 2 2 3 5 0 0 5 5 1 6");
 }
 
+// Clear empties the tape, the file too; Undo puts it back before the steps
+// that come after.
+TEST(Tape, ClearingCanBeUndone) {
+  const Place place;
+  ASSERT_EQ(place.drive("tovalin", "2 + 3 Enter").status, 0);
+  DriverRun run = place.drive("tovalin", "Tape Clear Undo 4 x 5 Enter");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Place::read_lines(place.tape("tovalin")), (std::vector<std::string>{"2 + 3 = 5", "4 x 5 = 20"}));
+  run = place.drive("tovalin4", "1 + 1 = Tape Clear");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Place::read_lines(place.tape("tovalin4")), std::vector<std::string>{});
+  EXPECT_TRUE(fs::exists(place.tape("tovalin4")));
+}
+
 TEST(Tape, IsKeptAcrossRunsAndPrintedForScripts) {
   const Place place;
   ASSERT_EQ(place.drive("tovalin4", "2 + 3 =").status, 0);

@@ -3,7 +3,8 @@
 // A KEY is a control's label as it reads at that moment, or #ID; right:KEY
 // clicks with the second mouse button. The output is a line for the start
 // and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm. tape:N chooses the Nth
-// line from the newest of the open tape window, as a double click does.
+// line from the newest of the open tape window, as a double click does; a
+// label the keypad lacks is looked for in that window (Clear, Undo).
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -106,6 +107,9 @@ int drive(const shell::Program& program, std::span<const std::string_view> keys,
     }
     Key parsed = parse_key(key);
     HWND control = find_control(client, parsed.label);
+    // A label the keypad lacks may be the open tape window's (Clear, Undo).
+    if (control == NULLHANDLE && shell::tape_window::client() != NULLHANDLE)
+      control = find_control(shell::tape_window::client(), parsed.label);
     if (control == NULLHANDLE) {
       std::fprintf(stderr, "tovalin-keys: %s has no key '%.*s'\n", std::string(program.name).c_str(),
                    static_cast<int>(key.size()), key.data());
