@@ -15,14 +15,18 @@
 #include "macro/recall.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
+#include "macro/settings_view.h"
 #include "macro/state.h"
 #include "macro/steps.h"
 #include "macro/variant.h"
 #include "platform/pm/keypad.h"
 #include "platform/rexx/command_groups.h"
+#include "shell/decimal_mark.h"
 #include "shell/fatal.h"
 #include "shell/flush.h"
 #include "shell/tape_window.h"
+#include "shell/program.h"
+#include "shell/window_place.h"
 
 namespace macro {
 
@@ -30,22 +34,13 @@ using namespace os2;
 
 namespace {
 
-constexpr PCSZ form_labels[] = {"Scientific", "Engineering"};
-
-// The box names the form in force; its mark is set when the form is engineering.
-void show_form(HWND window) {
-  const HWND box = WinWindowFromID(window, variant().layout->scientific_box);
-  WinSetWindowText(box, form_labels[state.form]);
-  WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state.form), nullptr);
-}
-
 void on_control(HWND window, USHORT id) {
   const KeyLayout& layout = *variant().layout;
   if (id == layout.scientific_box) {
     state.form = state.form ? 0 : 1;
-    WinSetWindowText(WinWindowFromID(window, id), form_labels[state.form]);
+    show_form(window);
     state_changed();
-    form_step(form_labels[state.form]);
+    form_step(form_label());
   } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
     variant().toggle_trace(window);
   }
@@ -60,13 +55,15 @@ void on_initdlg(HWND window) {
   subclass_keys(window);
   init_state();
   load_state();
+  shell::set_place_keeper(keep_places);  // the keypad's place goes into the same file
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
   shell::at_flush(flush_state_now);
   // Ctrl+C copies every digit of a result, where the display shows its fit.
-  pm::set_copy_source([] { return std::string(shown_whole()); });
+  pm::set_copy_source([] { return shell::shown_number(shown_whole(), shell::decimal_mark()); });
   shell::tape_window::set_recall(recall_result);
   shell::at_fatal(rexx::command_groups::end_all_now);  // and leaves no command running
   show_form(window);
+  show_decimal_key(window);
   show_entry(window);
   start_runner();
 }
@@ -97,6 +94,7 @@ void on_destroy(HWND window) {
 // near, rather than freed under it.
 void on_close(HWND window) {
   if (state.edit_open) DosSuspendThread(state.edit_thread);
+  shell::remember_keypad_place(shell::frame_window());  // while the registers are still here
   flush_state_now();
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);

@@ -49,6 +49,7 @@ struct Keeper {
   std::filesystem::path file;
   std::string precision = "9";
   int form = 0;
+  std::vector<shell::Place> places;
   std::uint64_t changes = 0;  // counts every change
   std::uint64_t written = 0;  // the count the last write took (or gave up on)
   Clock::time_point last_write{};
@@ -74,6 +75,7 @@ void write_pending() {
     taking = k.changes;
     saved.precision = k.precision;
     saved.form = k.form;
+    saved.places = k.places;
     file = k.file;
     program = k.program;
   }
@@ -293,6 +295,7 @@ void load_state() {
     k.file = *file;
     k.precision = saved.precision;
     k.form = saved.form;
+    k.places = saved.places;
     k.enabled = true;
     k.written = k.changes;
     // What was trusted of a damaged file is written again at once.
@@ -322,6 +325,17 @@ void registers_changed() {
     ++k.changes;
   }
   k.wake.notify_one();
+}
+
+void keep_places(const std::vector<shell::Place>& places) {
+  Keeper& k = keeper();
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.enabled) return;
+    k.places = places;
+    ++k.changes;
+  }
+  write_pending();
 }
 
 void flush_state_now() { write_pending(); }

@@ -15,6 +15,10 @@
 // can trust), and, once per run, a file that cannot be written.
 #pragma once
 
+#include <vector>
+
+#include "shell/placement.h"
+
 namespace macro {
 
 // Main thread, at set-up: after the registers are emptied and the state has
@@ -28,6 +32,10 @@ void load_state();
 void state_changed();
 // A register was stored (registers.cpp): any thread.
 void registers_changed();
+
+// The keypad's places (shell/window_place.h) at the end of a run: kept with
+// the rest, written at once. Main thread.
+void keep_places(const std::vector<shell::Place>& places);
 
 // Writes what has changed on the calling thread, after a write in progress:
 // at close, and as last words before the process ends. Safe from any thread.

@@ -9,6 +9,7 @@
 #include "macro/programs.h"
 #include "macro/state_format.h"
 #include "platform/pm/headless.h"
+#include "platform/pm/keypad.h"
 #include "platform/pm/pm.h"
 #include "tests/state/support.h"
 #include "tests/support/program.h"
@@ -185,7 +186,8 @@ TEST(State, TheScientificBoxShowsTheKeptForm) {
     const HWND box = WinWindowFromID(running.client(), 274);
     const bool engineering = std::string(form) == "engineering";
     EXPECT_EQ(pm::text(box), engineering ? "Engineering" : "Scientific");
-    EXPECT_EQ(pm::checked(box), engineering);
+    EXPECT_TRUE(pm::checked(box));  // the form it names is in force
+    EXPECT_EQ(pm::field_note(WinWindowFromID(running.client(), 267)), engineering ? "9 \u00b7 ENG" : "9 \u00b7 SCI");
   }
   fs::current_path(previous);
 }
