@@ -7,8 +7,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 e2e_start tovalin4 "$e2e_root"/macros/*.CAL
+# The display shows the 20-character fit; a copy of it, which is how these
+# tests read it, has every digit.
 for key in 2 0 P 1 / 7 =; do e2e_click "$key"; done
-e2e_expect_display 0.142857142857142857
+e2e_expect_display 0.14285714285714285714
 e2e_click Tape
 e2e_until test -n "$(e2e_control text_view)" || e2e_fail "the Tape key opened no tape"
 set -- $(e2e_control text_view)
@@ -32,10 +34,11 @@ e2e_xdotool key 5
 e2e_expect_display 5
 e2e_click_at "${view[0]}" $((view[1] + view[3] / 2)) $((view[2] + view[4] - 4))
 e2e_xdotool key Return
-e2e_expect_display 0.142857142857142857
+e2e_expect_display 0.14285714285714285714
 for key in x 7 =; do e2e_click "$key"; done
-e2e_expect_display 1
-# Ctrl+C at the keypad copies every digit of the result the display fits.
+e2e_expect_display 0.99999999999999999998
+# Ctrl+C at the keypad copies every digit of the result the display fits
+# (it shows 1).
 e2e_focus_keypad
 e2e_xdotool key ctrl+c
 copied=
