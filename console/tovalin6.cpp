@@ -11,6 +11,7 @@
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
 #include "macro/layout.h"
+#include "macro/options.h"
 #include "platform/pm/backend.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
@@ -65,9 +66,10 @@ void stderr_to_console(std::string_view line) {
 
 const macro::Variant tovalin6_variant{"tovalin6",      &tovalin6_layout, exit_list,
                                       {post_run_start, post_run_end}, toggle_trace,     say_in_console,
-                                      check_exit_list};
+                                      check_exit_list,                open_console};
 
 const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR, before_initialize,
-                                      after_queue, after_loop,           stderr_to_console};
+                                      after_queue, after_loop,           stderr_to_console,
+                                      macro::macro_options, rexxio::use_stream_console};
 
 }  // namespace console

@@ -74,6 +74,11 @@ void backspace(HWND calculator, const KeySpec&) {
 
 void no_action(HWND, const KeySpec&) {}
 
+// H with nothing to halt: tovalin6's console, closed by the user, comes back.
+void halt_key(HWND, const KeySpec&) {
+  if (variant().open_console != nullptr) variant().open_console();
+}
+
 using KeyHandler = void (*)(HWND, const KeySpec&);
 
 // Indexed by KeyClass.
@@ -88,7 +93,7 @@ constexpr KeyHandler key_handlers[] = {
     memory_key,    // memory
     clear_key,     // clear
     precision_key, // precision
-    no_action,     // halt: only a run in progress is halted (halt.h)
+    halt_key,      // halt: a run in progress is halted (halt.h), else the console opens
     backspace,     // backspace
 };
 // clang-format on

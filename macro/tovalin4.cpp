@@ -1,6 +1,7 @@
 // tovalin4: the macro core with its own key ids and nothing added.
 #include "macro/calculator.h"
 #include "macro/macro_table.h"
+#include "macro/options.h"
 #include "macro/programs.h"
 #include "resources/resources.h"
 
@@ -33,6 +34,6 @@ void choose_tovalin4() { use_variant(tovalin4_variant); }
 const Variant tovalin4_variant{"tovalin4", &tovalin4_layout, nullptr, {}, nullptr};
 
 const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr,
-                                      nullptr};
+                                      nullptr,    nullptr,             macro_options};
 
 }  // namespace macro

@@ -8,6 +8,7 @@
 
 #include "shell/program.h"
 #include "shell/tape.h"
+#include "shell/tell.h"
 
 namespace shell {
 namespace {
@@ -60,6 +61,7 @@ std::optional<int> run_command_line(const Program& program, std::span<const std:
     print_usage(program);
     return 2;
   }
+  speak_as(program.name);
   return option->run(program, words.subspan(1));
 }
 

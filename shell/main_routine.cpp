@@ -10,6 +10,7 @@
 // program's name rather than empty. Standard error is kept in a log (log.h)
 // while the program runs.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@
 #include "shell/flush.h"
 #include "shell/ending_signals.h"
 #include "shell/log.h"
+#include "shell/self_command.h"
+#include "shell/shipped_macros.h"
 #include "shell/program.h"
 #include "shell/tape.h"
 #include "shell/tape_window.h"
@@ -146,6 +149,11 @@ int main_routine(const Program& program, int argc, char** argv) {
   end_cleanly_on_signals();
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
+  set_self_command({own_executable()});
+  speak_as(program.name);
+  // Started in the user's macro folder: its files come from the shipped ones.
+  std::error_code here_unknown;
+  update_from_shipped(program.name, std::filesystem::current_path(here_unknown));
   Session session;
   std::string error;
   if (!start_program(program, session, error)) {

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/command_line.h"
+#include "shell/headless_drive.h"
+#include "shell/self_command.h"
 #include "tools/keys/driver.h"
 #include "tools/keys/shipped_macros.h"
 
@@ -20,10 +23,15 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 2;
   }
+  std::vector<std::string_view> keys(argv + 2, argv + argc);
+  // The post-edit check starts the program again with --check: here that is
+  // the driver with the program's name.
+  keys::name_shipped_folder();
+  shell::set_self_command({shell::own_executable(), argv[1]});
+  if (!keys.empty() && keys.front().starts_with("--")) return shell::run_command_line(*program, keys).value_or(0);
   keys::ShippedMacros shipped;
   if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
-  std::vector<std::string_view> keys(argv + 2, argv + argc);
-  const int status = keys::drive(*program, keys, stdout);
+  const int status = shell::drive(*program, keys, stdout);
   // For tests of memory: the largest resident size this process reached.
   // Measured here, since a parent's count can include the test's own.
   if (std::getenv("TOVALIN_KEYS_PEAK") != nullptr) {
