@@ -10,6 +10,8 @@
 #include "console/startup.h"
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
+#include "macro/command_options.h"
+#include "macro/key_set.h"
 #include "macro/layout.h"
 #include "platform/pm/backend.h"
 #include "platform/rexxio/rexxio.h"
@@ -61,12 +63,15 @@ void stderr_to_console(std::string_view line) {
   rexxio::say(line);
 }
 
+std::string title() { return macro::window_title("tovalin6"); }
+
 }  // namespace
 
 const macro::Variant tovalin6_variant{
     "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace, say_in_console};
 
-const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR, before_initialize,
-                                      after_queue, after_loop,           stderr_to_console};
+const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR,      before_initialize,
+                                      after_queue, after_loop,           stderr_to_console,      macro::command_options,
+                                      title};
 
 }  // namespace console

@@ -24,6 +24,7 @@
 #include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/immortal.h"
 #include "shell/program.h"
 
 namespace macro {
@@ -47,10 +48,14 @@ PFNWP previous_procedure(USHORT id) {
 
 void say(const std::string& line) { tell(line); }
 
-// The editor gets the bare file name; it finds the file in the directory it
-// inherits, the one the macro was read from.
+// The editor gets the file's name in the macro folder, which it inherits: the
+// bare name, or the key set's file (sets/NAME/FILE) when the set holds one.
+// Written by the main thread before the edit thread starts; never destroyed,
+// as the edit thread may outlive the keypad.
+std::string& edit_file = dos::immortal<std::string>();
+
 void edit_macro(ULONG) {
-  const editor::Outcome outcome = editor::edit(macro_names[state.edit_macro_index]);
+  const editor::Outcome outcome = editor::edit(edit_file);
   if (!outcome.ran) say(outcome.said);
   editor_failed = !outcome.ran;
   DosEnterCritSec();
@@ -60,6 +65,7 @@ void edit_macro(ULONG) {
 
 void start_edit(const KeySpec& key) {
   state.edit_macro_index = key.macro;
+  edit_file = macro_file_of(key.macro);
   state.edit_open = true;
   editor_failed = false;
   edit_frame = shell::frame_window();

@@ -1,5 +1,6 @@
 // tovalin4: the macro core with its own key ids and nothing added.
 #include "macro/calculator.h"
+#include "macro/command_options.h"
 #include "macro/macro_table.h"
 #include "macro/programs.h"
 #include "resources/resources.h"
@@ -32,7 +33,8 @@ void choose_tovalin4() { use_variant(tovalin4_variant); }
 
 const Variant tovalin4_variant{"tovalin4", &tovalin4_layout, nullptr, {}, nullptr};
 
-const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr,
-                                      nullptr};
+const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR,      choose_tovalin4,
+                                      nullptr,    nullptr,             nullptr,         command_options,
+                                      tovalin4_title};
 
 }  // namespace macro

@@ -25,6 +25,8 @@ struct Program {
   void (*stderr_line)(std::string_view line) = nullptr;
   // The program's own command-line options (command_line.h).
   std::span<const CommandOption> options{};
+  // The window's title once the keypad is built; nullptr: the program's name.
+  std::string (*title)() = nullptr;
 };
 
 // The running program as the main routine holds it.

@@ -1,4 +1,4 @@
-// tovalin-keys PROGRAM KEY...: see driver.h.
+// tovalin-keys PROGRAM [--set NAME] KEY...: see driver.h.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/command_line.h"
 #include "tools/keys/driver.h"
 #include "tools/keys/shipped_macros.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tovalin-keys PROGRAM KEY...\n");
+    std::fprintf(stderr, "usage: tovalin-keys PROGRAM [--set NAME] KEY...\n");
     return 2;
   }
   const shell::Program* program = keys::find_program(argv[1]);
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
   keys::ShippedMacros shipped;
   if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
   std::vector<std::string_view> keys(argv + 2, argv + argc);
+  // --set NAME picks the key set as the program's own option does (TOVALIN_SET
+  // does too); a program without key sets refuses it as the program would.
+  if (keys.size() >= 2 && keys.front() == "--set") {
+    const std::string_view option[] = {keys[0], keys[1]};
+    if (const auto refused = shell::run_command_line(*program, option)) return *refused;
+    keys.erase(keys.begin(), keys.begin() + 2);
+  }
   const int status = keys::drive(*program, keys, stdout);
   // For tests of memory: the largest resident size this process reached.
   // Measured here, since a parent's count can include the test's own.
