@@ -42,6 +42,7 @@ constexpr KeySpec tovalin6_own_keys[] = {
     key("P8", p6, K::none, no_macro, true),  key("M+", p6, K::memory, 11, true),
     key("M-", p6, K::memory, 12, true),      key("MS", p6, K::memory, 13, true),
     key("MR", p6, K::memory, 14, true),      key("MC", p6, K::memory, 15, true),
+    key("Set", p6, K::key_set),
 };
 // clang-format on
 constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);

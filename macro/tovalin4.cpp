@@ -22,6 +22,7 @@ constexpr KeySpec tovalin4_own_keys[] = {
     key("P4", p4, K::program, 10, true),     key("M+", p4, K::memory, 11, true),
     key("M-", p4, K::memory, 12, true),      key("MS", p4, K::memory, 13, true),
     key("MR", p4, K::memory, 14, true),      key("MC", p4, K::memory, 15, true),
+    key("Set", p4, K::key_set),
 };
 constexpr auto tovalin4_keys = with_common_keys(tovalin4_own_keys);
 
