@@ -11,6 +11,7 @@ Each prints one line per answer that is not the expected one and exits 1
 when there is any. The driver is TOVALIN_KEYS; it runs in a folder of its
 own, in a copy of the shipped macros, with TOVALIN_SET naming the set.
 """
+import decimal
 import os
 import subprocess
 import sys
@@ -28,11 +29,11 @@ PRECISIONS = (9, 20, 50)
 
 # Arguments as typed: tiny, huge, negative, zero, near multiples of pi/2
 # (355 and 103993 are numerators of pi's best fractions; 1.5707963267948966
-# and 3.14159265358979324 are pi/2 and pi to the digits a key can take).
+# and 3.1415926535897932 are pi/2 and pi to the 17 digits an entry takes).
 ARGUMENTS = [
     '0', '1', '-1', '0.5', '2', '10', '-3', '0.1', '12345.6789', '1E-50', '-2.5E-7', '1E20',
     '1E100', '-1E100', '1.0000001E100', '7E99', '355', '-103993', '1.5707963267948966',
-    '3.14159265358979324', '6.28318530717958648', '-31.4159265358979324', '1E-99', '1E10',
+    '3.1415926535897932', '6.283185307179586', '-31.41592653589793', '1E-99', '1E10',
     '999999999', '0.99999999', '1.0000000001', '2302585092', '2302585093', '-2302585093',
     '-2302585090', '1E999999999', '9.99E-999999999',
 ]
@@ -41,7 +42,9 @@ FUNCTIONS = {  # key, mpmath function, domain
     'sin': ('P1', mp.sin, lambda x: abs(x) <= 10 ** 100),
     'cos': ('P2', mp.cos, lambda x: abs(x) <= 10 ** 100),
     'ln': ('P3', mp.log, lambda x: x > 0),
-    'exp': ('P4', mp.exp, lambda x: True),
+    # beyond about 2.3E9 the power of ten has more than 9 digits: Error,
+    # without asking mpmath for a billion digits
+    'exp': ('P4', mp.exp, lambda x: abs(x) < 3 * 10 ** 9),
 }
 
 
@@ -108,7 +111,7 @@ def scientific():
         keys, expected = set_precision(p), []
         for name, (key, function, domain) in FUNCTIONS.items():
             for argument in ARGUMENTS:
-                x = Fraction(Decimal(argument))
+                x = Decimal(argument)
                 if not domain(x):
                     want = 'Error'
                 elif x == 0 and name in ('sin', 'cos', 'exp'):
@@ -116,8 +119,13 @@ def scientific():
                 elif x == 1 and name == 'ln':
                     want = '0'
                 else:
-                    def value(digits, function=function, argument=argument):
-                        mp.dps = digits + 20
+                    # Enough digits that the argument is taken to far more than the
+                    # result needs: for sin and cos all of its whole part and as
+                    # many again for an argument near a multiple of pi.
+                    extra = 60 + (max(0, x.adjusted()) if name in ('sin', 'cos') else 0)
+
+                    def value(digits, function=function, argument=argument, extra=extra):
+                        mp.dps = digits + extra
                         return Decimal(mp.nstr(function(mp.mpf(argument)), digits + 10, strip_zeros=False))
                     try:
                         want = shown(value, p)
@@ -137,7 +145,7 @@ SAMPLES = [
     ['1', '2', '2'],
     ['5', '5', '5'],
     ['-1.5', '2.25', '1E-7', '3'],
-    ['12345678901234567890', '1'],
+    ['123456789012345678', '1'],
     ['1E20', '1', '-1E20'],
     ['0.1', '0.2', '0.3', '0.4', '0.5', '0.6', '0.7'],
     ['7'],
@@ -186,6 +194,8 @@ def statistics():
 
 
 def main():
+    # Arguments up to the interpreter's exponents, compared exactly.
+    decimal.setcontext(context(60))
     kinds = {'scientific': scientific, 'statistics': statistics}
     if len(sys.argv) != 2 or sys.argv[1] not in kinds:
         sys.exit('usage: reference.py scientific|statistics')
