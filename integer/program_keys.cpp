@@ -11,6 +11,7 @@
 #include "integer/engine.h"
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/rexx.h"
+#include "shell/tell.h"
 
 namespace integer {
 
@@ -57,8 +58,8 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   // A number beyond 32 bits is refused like a failed run, not cut to its low
   // bits; the user learns why from the one line here.
   if (!number)
-    std::fprintf(stderr, "tovalin2: %s returned \"%s\", a number outside -2147483648 to 2147483647\n", file,
-                 printable(result.text()).c_str());
+    shell::tell(std::string(file) + " returned \"" + printable(result.text()) +
+                "\", a number outside -2147483648 to 2147483647");
   return number;
 }
 

@@ -41,12 +41,10 @@ std::atomic<bool> editor_failed{false};
 
 PFNWP previous_procedure(USHORT id) {
   if (const KeypadRecord* k = keypad_record())
-    for (std::size_t i = 0; i < k->subclassed_count; ++i)
-      if (k->subclassed[i].id == id) return k->subclassed[i].previous;
+    for (const KeypadRecord::Subclassed& key : k->subclassed)
+      if (key.id == id) return key.previous;
   return WinDefWindowProc;
 }
-
-void say(const std::string& line) { tell(line); }
 
 // The editor gets the file's name in the macro folder, which it inherits: the
 // bare name, or the key set's file (sets/NAME/FILE) when the set holds one.
@@ -56,7 +54,7 @@ std::string& edit_file = dos::immortal<std::string>();
 
 void edit_macro(ULONG) {
   const editor::Outcome outcome = editor::edit(edit_file);
-  if (!outcome.ran) say(outcome.said);
+  if (!outcome.ran) tell(outcome.said);
   editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
@@ -71,7 +69,7 @@ void start_edit(const KeySpec& key) {
   edit_frame = shell::frame_window();
   if (DosCreateThread(&state.edit_thread, edit_macro, 0, CREATE_READY, 8192) != NO_ERROR) {
     state.edit_open = false;
-    say(std::string("cannot start an edit of ") + macro_names[key.macro]);
+    tell(std::string("cannot start an edit of ") + macro_names[key.macro]);
     alarm();
   }
   show_busy_pointer();
@@ -91,10 +89,10 @@ void subclass_keys(HWND calculator) {
   KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
   for (const KeySpec& key : variant().layout->keys) {
-    if (!key.editable || k->subclassed_count == k->subclassed.size()) continue;
+    if (!key.editable) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
     if (window == NULLHANDLE) continue;
-    k->subclassed[k->subclassed_count++] = {key.id, WinSubclassWindow(window, BUTTON)};
+    k->subclassed.push_back({key.id, WinSubclassWindow(window, BUTTON)});
   }
 }
 
@@ -103,9 +101,9 @@ void subclass_keys(HWND calculator) {
 void unsubclass_keys(HWND calculator) {
   const KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
-  for (std::size_t i = 0; i < k->subclassed_count; ++i) {
-    const HWND window = WinWindowFromID(calculator, k->subclassed[i].id);
-    if (window != NULLHANDLE) WinSubclassWindow(window, k->subclassed[i].previous);
+  for (const KeypadRecord::Subclassed& key : k->subclassed) {
+    const HWND window = WinWindowFromID(calculator, key.id);
+    if (window != NULLHANDLE) WinSubclassWindow(window, key.previous);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "macro/macro_table.h"
 #include "macro/state.h"
@@ -50,12 +51,12 @@ struct KeypadRecord {
 
   // The editable keys' own window procedures, put back at WM_DESTROY, and
   // the images whose edit has ended and that wait for their reload (edit.cpp).
+  // As many as the layout has editable keys: a layout is data and may grow.
   struct Subclassed {
     os2::USHORT id;
     os2::PFNWP previous;
   };
-  std::array<Subclassed, 32> subclassed{};
-  std::size_t subclassed_count = 0;
+  std::vector<Subclassed> subclassed;
   std::bitset<macro_count> reload_pending;
 };
 

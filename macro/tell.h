@@ -1,14 +1,11 @@
-// The one way the program tells the user something about itself (a macro
-// that cannot be read, a run that failed, a halt that cannot be made): a
-// line on standard error, "PROGRAM: LINE", which the log keeps (shell/log.h);
-// tovalin6 shows it in its console as well.
+// The macro core speaks as every program does (shell/tell.h), under the
+// name and with the console of the variant chosen (variant.h).
 #pragma once
 
-#include <string_view>
+#include "shell/tell.h"
 
 namespace macro {
 
-// Any thread.
-void tell(std::string_view line);
+using shell::tell;
 
 }  // namespace macro

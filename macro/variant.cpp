@@ -1,6 +1,7 @@
 #include "macro/variant.h"
 
 #include "macro/programs.h"
+#include "shell/tell.h"
 
 namespace macro {
 
@@ -12,7 +13,10 @@ const Variant* current = &tovalin4_variant;
 
 }  // namespace
 
-void use_variant(const Variant& chosen) { current = &chosen; }
+void use_variant(const Variant& chosen) {
+  current = &chosen;
+  shell::speak_as(chosen.name, chosen.say);
+}
 const Variant& variant() { return *current; }
 
 }  // namespace macro

@@ -22,7 +22,8 @@ struct Variant {
   os2::PRXSYSEXIT exits = nullptr;  // the runner's exit list; the number check passes none
   RunnerHooks hooks;
   void (*toggle_trace)(os2::HWND calculator) = nullptr;  // WM_CONTROL of layout->trace_switch
-  // A line for the user about the program itself; nullptr: standard error.
+  // Where the program's own lines go besides standard error (shell/tell.h);
+  // nullptr: standard error only.
   void (*say)(const char* line) = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/log.h"
 #include "shell/program.h"
+#include "shell/tell.h"
 
 namespace shell {
 namespace {
@@ -43,6 +44,7 @@ HWND the_frame = NULLHANDLE;
 HWND frame_window() { return the_frame; }
 
 bool start_program(const Program& program, Session& session, std::string& error) {
+  speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);

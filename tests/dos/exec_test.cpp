@@ -114,8 +114,9 @@ TEST_F(Exec, AThreadSuspendedInTheEditorNeverComesBack) {
   EXPECT_TRUE(dos::threads_quiet());
   std::ofstream(go).put('x');
   ASSERT_TRUE(dos_test::eventually([&] { return std::ifstream(done).good(); }));
-  DosSleep(100);
-  EXPECT_FALSE(g_after_editor);
+  // A thread that came back would set the flag moments after the editor's
+  // end, which nothing can be seen to wait for: a tenth of a second is the bound.
+  EXPECT_TRUE(dos_test::never_within(std::chrono::milliseconds(100), [] { return g_after_editor.load(); }));
 }
 
 }  // namespace

@@ -42,16 +42,21 @@ TEST(ThreadsQuiet, AWokenThreadIsBusyFromThePostUntilItEnds) {
 
 void wait_on_posted(ULONG) {
   DosWaitEventSem(g_wake, SEM_INDEFINITE_WAIT);  // posted: returns at once
+  g_woke = true;
   while (!g_release) {
   }
 }
 
+// Looked at all the way from the start to past the wait, it is never quiet.
 TEST(ThreadsQuiet, AWaitOnAPostedSemaphoreIsNotQuiet) {
   ASSERT_EQ(DosCreateEventSem(nullptr, &g_wake, 0, TRUE), NO_ERROR);
   g_release = false;
+  g_woke = false;
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, wait_on_posted, 0, CREATE_READY, 0), NO_ERROR);
-  DosSleep(20);
+  bool ever_quiet = false;
+  while (!g_woke) ever_quiet = ever_quiet || dos::threads_quiet();
+  EXPECT_FALSE(ever_quiet);
   EXPECT_FALSE(dos::threads_quiet());
   g_release = true;
   EXPECT_TRUE(dos_test::wait_until_quiet());
@@ -141,8 +146,8 @@ TEST(Suspension, ASuspendedThreadIsParkedAndQuiet) {
   ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
   EXPECT_TRUE(dos_test::wait_until_quiet());
   const int ticks = g_ticks;
-  DosSleep(50);
-  EXPECT_EQ(g_ticks, ticks);
+  // It ticked every millisecond; fifty without a tick show it stands still.
+  EXPECT_TRUE(dos_test::never_within(std::chrono::milliseconds(50), [&] { return g_ticks != ticks; }));
   EXPECT_EQ(DosSuspendThread(tid), NO_ERROR);  // again: still stopped
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/dos/dos.h"
+#include "tests/dos/support.h"
 
 using namespace os2;
 
@@ -27,19 +30,22 @@ TEST_F(EventSemaphore, PostWaitResetCountThePosts) {
   EXPECT_EQ(DosWaitEventSem(hev, 20), ERROR_TIMEOUT);
 }
 
+// The thread is seen blocked in its wait (quiet) before the post comes.
 TEST_F(EventSemaphore, AWaitEndsWhenAnotherThreadPosts) {
   TID tid = 0;
   static HEV target;
+  static std::atomic<bool> woke;
   target = hev;
+  woke = false;
   ASSERT_EQ(DosCreateThread(
-                &tid,
-                [](ULONG) {
-                  DosSleep(20);
-                  DosPostEventSem(target);
-                },
-                0, CREATE_READY, 0),
+                &tid, [](ULONG) { woke = DosWaitEventSem(target, SEM_INDEFINITE_WAIT) == NO_ERROR; }, 0,
+                CREATE_READY, 0),
             NO_ERROR);
-  EXPECT_EQ(DosWaitEventSem(hev, SEM_INDEFINITE_WAIT), NO_ERROR);
+  ASSERT_TRUE(dos_test::wait_until_quiet());
+  EXPECT_FALSE(woke);
+  EXPECT_EQ(DosPostEventSem(hev), NO_ERROR);
+  EXPECT_TRUE(dos_test::eventually([] { return woke.load(); }));
+  EXPECT_TRUE(dos_test::wait_until_quiet());
 }
 
 TEST(EventSemaphores, CreatedPostedAndUnknownHandles) {

@@ -1,6 +1,7 @@
 // Small helpers the control program service tests share.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,21 @@ bool eventually(Predicate done) {
     os2::DosSleep(5);
   }
   return done();
+}
+
+// For a test whose point is that something does not happen, which no event
+// can show: true when `happened` stays false for `deadline`, the time within
+// which the test says it would have happened (and why); false as soon as it
+// does happen.
+template <class Predicate>
+bool never_within(std::chrono::milliseconds deadline, Predicate happened) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (std::chrono::steady_clock::now() < end)
+    if (happened())
+      return false;
+    else
+      os2::DosSleep(1);
+  return !happened();
 }
 
 }  // namespace dos_test

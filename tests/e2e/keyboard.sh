@@ -9,7 +9,11 @@ mkdir -p "$e2e_tmp/files"
 for macro in "$e2e_root"/macros/*.CAL; do
   [ "$(basename "$macro")" = PROGRAM1.CAL ] || cp "$macro" "$e2e_tmp/files/"
 done
-printf '/* loops */\ndo forever; nop; end\n' >"$e2e_tmp/files/PROGRAM1.CAL"
+# It leaves the file started behind once it runs, so that a key meant for
+# the run comes only then.
+started=$e2e_tmp/started
+printf "/* loops */\ncall lineout '%s', 'started'; call lineout '%s'\ndo forever; nop; end\n" \
+  "$started" "$started" >"$e2e_tmp/files/PROGRAM1.CAL"
 e2e_start tovalin4 "$e2e_tmp"/files/*.CAL
 
 e2e_focus_keypad
@@ -34,7 +38,7 @@ e2e_expect_display 0
 # P1 loops for ever until Escape halts it; the run ends as Error.
 e2e_focus_keypad
 e2e_xdotool key 7 F1
-sleep 0.3
+e2e_until test -e "$started" || e2e_fail "P1 did not start"
 e2e_xdotool key Escape
 e2e_expect_display Error
 e2e_focus_keypad
@@ -43,6 +47,7 @@ e2e_expect_display 5
 
 # Closing while the macro loops still ends the program.
 e2e_focus_keypad
+rm -f "$started"
 e2e_xdotool key 7 F1
-sleep 0.3
+e2e_until test -e "$started" || e2e_fail "P1 did not start"
 e2e_close

@@ -127,11 +127,21 @@ e2e_click() {
 
 # e2e_copy_text WINDOW X Y W H: what the control at that place shows, as the
 # user would copy it: a click into it, Ctrl+A, Ctrl+C; printed from the clipboard.
+# The clipboard holds a marker first, so that the copy is seen to have come
+# when it holds something else (nothing, should it never come).
 e2e_copy_text() {
+  local marker="tovalin-e2e: nothing copied yet" text= i
+  # xclip stays behind to own the marker: never on the caller's output.
+  printf %s "$marker" | xclip -i -selection clipboard >/dev/null 2>&1 || true
   e2e_click_at "$1" $(($2 + $4 / 2)) $(($3 + $5 / 2))
   e2e_xdotool key ctrl+a ctrl+c
-  sleep 0.1
-  timeout 5 xclip -o -selection clipboard 2>/dev/null || true
+  for i in $(seq 50); do
+    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$text" != "$marker" ] && break
+    sleep 0.1
+  done
+  [ "$text" = "$marker" ] && text=
+  printf '%s\n' "$text"
 }
 
 # Prints the text of the keypad's display field.

@@ -38,12 +38,12 @@ e2e_xdotool windowfocus --sync "$e2e_window"
 e2e_xdotool mousemove --window "$e2e_window" $((dx / 2)) $((dy + dh / 2)) type 9
 e2e_expect_display 9
 
-# Escape is no close request (reading the display left the keyboard there).
+# Escape is no close request (reading the display left the keyboard there):
+# the click after it is handled after it, by a program still running.
 e2e_xdotool key Escape
-sleep 0.2
-e2e_running || e2e_fail "Escape closed the window"
 e2e_click C
 e2e_expect_display 0
+e2e_running || e2e_fail "Escape closed the window"
 
 for key in 1 2 + 3 Enter; do e2e_click "$key"; done
 e2e_expect_display 15

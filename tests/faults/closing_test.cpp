@@ -13,6 +13,7 @@
 #include "console/programs.h"
 #include "macro/programs.h"
 #include "macro/state.h"
+#include "platform/dos/dos.h"
 #include "tests/faults/support.h"
 
 namespace faults {
@@ -73,7 +74,10 @@ struct ReleaseAtExit {
   ~ReleaseAtExit() {
     if (go.empty()) return;
     std::ofstream{go};
-    usleep(500'000);
+    // The run ends in its error report and its thread then waits for the
+    // next run: every thread is quiet again. A run that never ends is ended
+    // by the case's alarm clock, its deadline.
+    while (!dos::threads_quiet()) dos::wait_for_thread_change(100);
     std::error_code ignored;
     std::filesystem::remove_all(go.parent_path(), ignored);
   }

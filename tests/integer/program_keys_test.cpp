@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "integer/programs.h"
+#include "shell/tell.h"
 #include "tests/integer/drive.h"
 #include "tests/integer/folder.h"
 
@@ -103,6 +105,7 @@ TEST(ProgramKeys, ResultBeyond32BitsIsSaidInOneLine) {
        "tovalin2: PROGRAM2.TVL returned \" -12345678901\\x0Ax\", a number outside -2147483648 to 2147483647\n"},
   };
   // clang-format on
+  shell::speak_as(integer::tovalin2_program.name);  // as its start would: the engine is driven alone
   for (const Said& s : said) {
     Folder folder;
     folder.write("PROGRAM2.TVL", s.program2);

@@ -69,7 +69,7 @@ TEST(RexxSetHalt, HaltsTheMacroOfAnotherThreadAndLeavesTheProgramsSigint) {
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, loop_then_return, 0, CREATE_READY, 0), NO_ERROR);
   halt_until_found(tid);
-  while (!worker.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!worker.done) dos::wait_for_thread_change(100);  // its end wakes the wait
   EXPECT_EQ(worker.first, rexx_test::no_value(-4));
   EXPECT_EQ(worker.second, rexx_test::value("5"));  // the halt is not left for the next run
   sigaction(SIGINT, nullptr, &after);

@@ -33,15 +33,18 @@ constexpr Stroke f(int n) { return vk(static_cast<USHORT>(VK_F1 + n - 1)); }
 constexpr Stroke newline = vk(VK_NEWLINE, '\r');
 constexpr Stroke keypad_enter = vk(VK_ENTER, '\r');
 
-// The pocket calculators' keys, for both.
+// The digits, alike in every program: each shows itself.
+std::vector<Row> digit_rows(const char* p) {
+  static constexpr const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  std::vector<Row> rows;
+  for (const char* d : digits) rows.push_back({p, "", ch(d[0]), d, "", d});
+  return rows;
+}
+
+// The pocket calculators' other keys, for both.
 std::vector<Row> pocket_rows(const char* p) {
   // clang-format off
   return {
-      {p, "", ch('0'), "0", "", "0"},         {p, "", ch('1'), "1", "", "1"},
-      {p, "", ch('2'), "2", "", "2"},         {p, "", ch('3'), "3", "", "3"},
-      {p, "", ch('4'), "4", "", "4"},         {p, "", ch('5'), "5", "", "5"},
-      {p, "", ch('6'), "6", "", "6"},         {p, "", ch('7'), "7", "", "7"},
-      {p, "", ch('8'), "8", "", "8"},         {p, "", ch('9'), "9", "", "9"},
       {p, "6", ch('*'), "x", "7 Enter", "42"}, {p, "6", ch('x'), "x", "7 Enter", "42"},
       {p, "6", ch('X'), "x", "7 Enter", "42"}, {p, "5", ch('-'), "-", "3 Enter", "2"},
       {p, "2", ch('+'), "+", "3 Enter", "5"}, {p, "7", ch('/'), "/", "2 Enter", "3"},
@@ -51,15 +54,10 @@ std::vector<Row> pocket_rows(const char* p) {
   // clang-format on
 }
 
-// The macro calculators' keys, for both, with the shipped macros.
+// The macro calculators' other keys, for both, with the shipped macros.
 std::vector<Row> macro_rows(const char* p) {
   // clang-format off
   return {
-      {p, "", ch('0'), "0", "", "0"},          {p, "", ch('1'), "1", "", "1"},
-      {p, "", ch('2'), "2", "", "2"},          {p, "", ch('3'), "3", "", "3"},
-      {p, "", ch('4'), "4", "", "4"},          {p, "", ch('5'), "5", "", "5"},
-      {p, "", ch('6'), "6", "", "6"},          {p, "", ch('7'), "7", "", "7"},
-      {p, "", ch('8'), "8", "", "8"},          {p, "", ch('9'), "9", "", "9"},
       {p, "", ch('.'), ".", "", "0."},         {p, "", ch(','), ".", "", "0."},
       {p, "1", ch('e'), "Exp", "", "1E"},      {p, "1", ch('E'), "Exp", "", "1E"},
       {p, "", ch('n'), "+/-", "", "-"},        {p, "", f(9), "+/-", "", "-"},
@@ -85,6 +83,8 @@ std::vector<Row> macro_rows(const char* p) {
 
 std::vector<Row> all_rows() {
   std::vector<Row> rows;
+  for (const char* p : {"tovalin", "tovalin2", "tovalin4", "tovalin6"})
+    for (const Row& r : digit_rows(p)) rows.push_back(r);
   for (const char* p : {"tovalin", "tovalin2"})
     for (const Row& r : pocket_rows(p)) rows.push_back(r);
   rows.push_back({"tovalin2", "2", f(1), "P1", "1 0 Enter", "1024"});

@@ -9,12 +9,7 @@
 namespace macro_test {
 namespace {
 
-struct Case {
-  const char* keys;
-  const char* displays;
-};
-
-const Case cases[] = {
+const KeyCase cases[] = {
     // The pending operator runs when the next operator key comes.
     {"2 + 3 =", "2 2 3 5"},
     {"2 + 3 + 4 =", "2 2 3 5 4 9"},
@@ -66,15 +61,7 @@ const Case cases[] = {
     {"P3", "Error"},
 };
 
-class Dispatch : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Dispatch, ShowsEachKey) {
-  Folder folder(standard_macros());
-  Keypad keypad;
-  EXPECT_EQ(keypad.press(GetParam().keys), GetParam().displays) << "keys: " << GetParam().keys;
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, Dispatch, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Dispatch, KeySequence, ::testing::ValuesIn(cases));
 
 TEST(ScientificBox, NamesTheFormInForce) {
   Folder folder(standard_macros());

@@ -7,12 +7,7 @@
 namespace macro_test {
 namespace {
 
-struct Case {
-  const char* keys;
-  const char* displays;
-};
-
-const Case cases[] = {
+const KeyCase cases[] = {
     // The start value is replaced, not extended.
     {"5", "5"},
     // A fresh number starting with '.' or Exp gets a '0'; one starting with '-' does not.
@@ -46,16 +41,7 @@ const Case cases[] = {
     {"1 2 C 3", "1 12 0 3"},
 };
 
-class Entry : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Entry, ShowsEachKey) {
-  Folder folder(standard_macros());
-  Keypad keypad;
-  EXPECT_EQ(keypad.display(), "0");
-  EXPECT_EQ(keypad.press(GetParam().keys), GetParam().displays) << "keys: " << GetParam().keys;
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, Entry, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Entry, KeySequence, ::testing::ValuesIn(cases));
 
 }  // namespace
 }  // namespace macro_test

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/pm/pm.h"
 #include "tests/support/program.h"
 #include "tests/support/work_folder.h"
@@ -40,5 +42,15 @@ class Keypad : public test_support::RunningProgram {
 };
 
 using test_support::wait_until_quiet;
+
+// A whole key sequence on a fresh keypad with the standard macros, and what
+// the display shows after each key ("!" marks a key refused with the alarm).
+// The dispatch and entry tests are tables of these (key_sequence_test.cpp).
+struct KeyCase {
+  const char* keys;
+  const char* displays;
+};
+
+class KeySequence : public testing::TestWithParam<KeyCase> {};
 
 }  // namespace macro_test

@@ -1,6 +1,6 @@
 // The number check, run alone: "Number" takes what REXX takes as a number,
 // "Whole" only a precision from 1 to 100 in digits; it never fails.
-#include "tests/macros/calculator_stub.h"
+#include "tests/macros/calculator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Whatever the operands, precision and form, an arithmetic macro answers a
 // number of at most 20 characters or "Error", and never an interpreter
 // failure: the display never has to cut a result.
-#include "tests/macros/calculator_stub.h"
+#include "tests/macros/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ TEST(EveryResult, FitsTheDisplayOrIsError) {
   for (const char* precision : kPrecisions) {
     for (const bool engineering : {false, true}) {
       reset_calculator();
-      calculator().precision = precision;
-      calculator().engineering = engineering;
+      set_precision(precision);
+      set_engineering(engineering);
       for (const char* a : kOperands) {
         for (const char* file : kPrograms) {
           SCOPED_TRACE(std::string(file) + "('" + a + "') at " + precision +

@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
     Case{"+/- + 1 =", "Error"}));
 // clang-format on
 
+// A result as long as the display holds reaches it whole, at the precision
+// the P key set; how the macros round to fit is theirs (operators_test.cpp).
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(RoundedToFit, Keys, testing::Values(
-    Case{"9 9 9 9 9 9 9 9 ** 9 =", "9.99999910E+71"},
     Case{"2 0 P 9 9 9 9 9 9 9 9 ** 9 =", "9.99999910000004E+71"},
-    Case{"3 0 P 1 / 3 =", "0.333333333333333333"},
     Case{"2 0 P 2 P1", "1.414213562373095049"}));
 // clang-format on
 

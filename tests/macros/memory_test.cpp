@@ -1,7 +1,7 @@
-// The five memory macros, run alone against the stand-in calculator: what
-// they store with SET, fetch with GET and show with DISPLAY, and the clear
-// "Error" they show when the calculator refuses a command.
-#include "tests/macros/calculator_stub.h"
+// The five memory macros, run alone against the calculator's own commands:
+// what they store with SET, fetch with GET and show with DISPLAY, and the
+// clear "Error" they show when the calculator refuses a command.
+#include "tests/macros/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +11,24 @@ namespace {
 class Memory : public testing::Test {
  protected:
   void SetUp() override { reset_calculator(); }
-  static std::optional<std::string>& slot(int n) { return calculator().registers[n]; }
-  static std::optional<std::string>& display() { return calculator().display; }
 };
 
 TEST_F(Memory, StoreAddSubtractRecallClear) {
   run_macro("MEMSTORE.CAL", {"07", "12.5"});
   EXPECT_EQ(slot(7), "12.5");
-  EXPECT_EQ(display(), std::nullopt) << "storing leaves the display alone";
+  EXPECT_EQ(display(), "0") << "storing leaves the display alone";
   run_macro("MEMPLUS.CAL", {"07", "2.5"});
   EXPECT_EQ(slot(7), "15.0");
   run_macro("MEMMINUS.CAL", {"07", "20"});
   EXPECT_EQ(slot(7), "-5.0");
-  EXPECT_EQ(display(), std::nullopt);
+  EXPECT_EQ(display(), "0");
   run_macro("MEMRECAL.CAL", {"07"});
   EXPECT_EQ(display(), "-5.0");
   run_macro("MEMCLEAR.CAL", {"07"});
   EXPECT_EQ(slot(7), "0");
-  EXPECT_EQ(calculator().answers,
-            (std::vector<std::string>{"SET 07 12.5 -> 0", "GET 07 value -> 0", "SET 07 15.0 -> 0",
-                                      "GET 07 value -> 0", "SET 07 -5.0 -> 0", "GET 07 value -> 0",
-                                      "DISPLAY -5.0 -> 0", "SET 07 0 -> 0"}));
+  EXPECT_EQ(answers(), (std::vector<std::string>{"SET 07 12.5 -> 0", "GET 07 value -> 0", "SET 07 15.0 -> 0",
+                                                 "GET 07 value -> 0", "SET 07 -5.0 -> 0", "GET 07 value -> 0",
+                                                 "DISPLAY -5.0 -> 0", "SET 07 0 -> 0"}));
 }
 
 TEST_F(Memory, EmptyRegisterCountsAsZero) {
@@ -42,24 +39,24 @@ TEST_F(Memory, EmptyRegisterCountsAsZero) {
 }
 
 TEST_F(Memory, SumsAtThePrecisionInTheFormChosen) {
-  calculator().precision = "20";
+  set_precision("20");
   run_macro("MEMSTORE.CAL", {"02", "1"});
   run_macro("MEMPLUS.CAL", {"02", "0.0000000000000000001"});
   EXPECT_EQ(slot(2), "1.0000000000000000001");
-  calculator().precision = "9";
-  calculator().engineering = true;
+  set_precision("9");
+  set_engineering(true);
   run_macro("MEMPLUS.CAL", {"03", "12345678901"});
   EXPECT_EQ(slot(3), "12.3456789E+9");
 }
 
 TEST_F(Memory, RecallRoundsALongNumberToFit) {
-  slot(9) = "-1234567890123456789012345";
+  put(9, "-1234567890123456789012345");
   run_macro("MEMRECAL.CAL", {"09"});
   EXPECT_EQ(display(), "-1.2345678901235E+24");
 }
 
 TEST_F(Memory, OverflowShowsErrorAndKeepsTheRegister) {
-  slot(4) = "9E999999999";
+  put(4, "9E999999999");
   run_macro("MEMPLUS.CAL", {"04", "9E999999999"});
   EXPECT_EQ(display(), "Error");
   EXPECT_EQ(slot(4), "9E999999999");
@@ -79,10 +76,10 @@ class MemoryRefused : public testing::TestWithParam<Refused> {};
 
 TEST_P(MemoryRefused, ShowsErrorAndKeepsTheRegister) {
   reset_calculator();
-  calculator().registers[7] = "3";
+  put(7, "3");
   run_macro(GetParam().file, GetParam().args);
-  EXPECT_EQ(calculator().display, "Error");
-  EXPECT_EQ(calculator().registers[7], "3");
+  EXPECT_EQ(display(), "Error");
+  EXPECT_EQ(slot(7), "3");
 }
 
 // clang-format off

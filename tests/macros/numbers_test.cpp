@@ -3,7 +3,7 @@
 // never our macros), each run here through the real interpreter, and the
 // answers judged by the same script. The seed is printed; set
 // TOVALIN_NUMBERS_SEED to repeat a run, TOVALIN_NUMBERS_COUNT for more cases.
-#include "tests/macros/calculator_stub.h"
+#include "tests/macros/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +53,10 @@ std::vector<std::string> fields(const std::string& line) {
 // what the register holds afterwards ("Error" when the macro showed it).
 std::string answer(const std::string& file, const std::string& a, const std::string& b) {
   if (file.starts_with("MEM")) {
-    calculator().registers[7] = a;
+    put(7, a);
     run_macro(file, {"07", b});
-    if (calculator().display == "Error") return "Error";
-    return calculator().registers[7].value_or("(empty)");
+    if (display() == "Error") return "Error";
+    return slot(7).value_or("(empty)");
   }
   return run_macro(file, {a, b}).value_or("(no result)");
 }
@@ -73,8 +73,8 @@ TEST(Numbers, EveryResultIsTheExactOneRoundedOnce) {
       const auto f = fields(line);
       ASSERT_EQ(f.size(), 5u) << line;
       reset_calculator();
-      calculator().precision = f[3];
-      calculator().engineering = f[4] == "ENGINEERING";
+      set_precision(f[3]);
+      set_engineering(f[4] == "ENGINEERING");
       out << line << '\t' << answer(f[0], f[1], f[2]) << '\n';
     }
   }

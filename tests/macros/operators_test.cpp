@@ -1,7 +1,7 @@
 // The seven operator macros, each run alone: decimal arithmetic at the
 // precision and form the calculator reports, "Error" for what cannot be
 // computed, and an empty second operand that repeats the first.
-#include "tests/macros/calculator_stub.h"
+#include "tests/macros/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ class Operator : public testing::TestWithParam<Case> {
 
 TEST_P(Operator, Answers) {
   const Case& c = GetParam();
-  calculator().precision = c.precision;
-  calculator().engineering = c.engineering;
+  set_precision(c.precision);
+  set_engineering(c.engineering);
   EXPECT_EQ(run_macro(c.file, {c.a, c.b}), c.expected);
 }
 

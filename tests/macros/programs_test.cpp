@@ -1,7 +1,7 @@
 // P1 to P4, each run alone on one number (both arguments are the same text):
 // square root, reciprocal, square and factorial at the calculator's precision
 // and form, "Error" for what has no answer.
-#include "tests/macros/calculator_stub.h"
+#include "tests/macros/calculator.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ class Program : public testing::TestWithParam<Case> {
 
 TEST_P(Program, Answers) {
   const Case& c = GetParam();
-  calculator().precision = c.precision;
-  calculator().engineering = c.engineering;
+  set_precision(c.precision);
+  set_engineering(c.engineering);
   EXPECT_EQ(run_macro(c.file, {c.x, c.x}), c.expected);
 }
 

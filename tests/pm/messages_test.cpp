@@ -1,7 +1,9 @@
 // Sending, posting and the queue: how messages travel and what a full queue
 // or a stale handle does.
 #include <cctype>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "tests/pm/support.h"
@@ -81,13 +83,49 @@ TEST_F(Messages, RunUntilIdleLeavesQuitInTheQueue) {
   EXPECT_EQ(m.msg, WM_QUIT) << message_name(m.msg);
 }
 
-TEST_F(Messages, PostFromAnotherThreadWakesGetMsg) {
+// A backend that tells when the core has begun to wait for input, and
+// waits until it is woken.
+struct WaitingBackend : pm::Backend {
+  bool open(std::string_view, std::string&) override { return true; }
+  pm::FontMetrics font_metrics() override { return {8, 16}; }
+  void wait() override {
+    std::unique_lock guard(lock);
+    waiting = true;
+    changed.notify_all();
+    changed.wait(guard, [&] { return woken; });
+    woken = waiting = false;
+  }
+  void wake() override {
+    const std::lock_guard guard(lock);
+    woken = true;
+    changed.notify_all();
+  }
+  void until_waiting() {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return waiting; });
+  }
+  std::mutex lock;
+  std::condition_variable changed;
+  bool waiting = false;
+  bool woken = false;
+};
+
+class BlockedMessages : public Core {
+ protected:
+  std::unique_ptr<pm::Backend> make_backend() override {
+    auto made = std::make_unique<WaitingBackend>();
+    backend = made.get();
+    return made;
+  }
+  WaitingBackend* backend = nullptr;
+};
+
+// The post comes once the main thread is blocked in WinGetMsg.
+TEST_F(BlockedMessages, PostFromAnotherThreadWakesGetMsg) {
   HWND frame = make_frame();
   BOOL posted_ok = FALSE;
   std::thread worker([&] {
-    // Give the main thread time to block in WinGetMsg; correctness does not
-    // depend on it, only what the test exercises.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    backend->until_waiting();
     posted_ok = WinPostMsg(frame, WM_USER + 3, nullptr, nullptr);
   });
   QMSG m{};

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "platform/dos/dos.h"
 #include "platform/rexx/stack_guard.h"
@@ -57,8 +56,8 @@ TEST(StackGuard, HaltsEndlessRecursionAndTheThreadGoesOn) {
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, guarded, 0, CREATE_READY, stack), NO_ERROR);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!outcomes.done && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The thread ends once it is done: its end wakes the wait.
+  while (!outcomes.done && std::chrono::steady_clock::now() < deadline) dos::wait_for_thread_change(100);
   ASSERT_TRUE(outcomes.done);
   EXPECT_EQ(outcomes.endless, rexx_test::no_value(-4));
   EXPECT_TRUE(outcomes.tripped_endless);
