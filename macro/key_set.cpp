@@ -22,6 +22,7 @@ constexpr std::size_t max_set_name = 64;
 struct Choice {
   std::optional<std::string> asked;  // --set
   std::string in_use;                // empty: the default set
+  std::string kept;                  // for the state file
 };
 Choice& choice() {
   static Choice c;
@@ -73,21 +74,27 @@ void choose_set_at_start(std::string_view kept) {
   else if (setting != nullptr && *setting != '\0')
     wanted = setting;
   c.in_use.clear();
-  if (wanted.empty() || wanted == default_set_name) return;
-  if (!set_name_valid(wanted)) {
-    tell("'" + wanted + "' is no key set name (known sets: " + known_list() + "); the default set is used");
-    return;
+  c.kept = kept;
+  if (!wanted.empty() && wanted != default_set_name) {
+    if (!set_name_valid(wanted))
+      tell("'" + wanted + "' is no key set name (known sets: " + known_list() + "); the default set is used");
+    else if (!is_set_folder(wanted))
+      tell("there is no key set '" + wanted + "' (known sets: " + known_list() + "); the default set is used");
+    else
+      c.in_use = wanted;
   }
-  if (!is_set_folder(wanted)) {
-    tell("there is no key set '" + wanted + "' (known sets: " + known_list() + "); the default set is used");
-    return;
-  }
-  c.in_use = wanted;
+  if (c.asked) c.kept = c.in_use;
 }
 
 const std::string& set_in_use() { return choice().in_use; }
 
-void use_set(std::string name) { choice().in_use = name == default_set_name ? std::string() : std::move(name); }
+const std::string& set_to_keep() { return choice().kept; }
+
+void use_set(std::string name) {
+  Choice& c = choice();
+  c.in_use = name == default_set_name ? std::string() : std::move(name);
+  c.kept = c.in_use;
+}
 
 std::string macro_file(std::string_view file_name) {
   const std::string& set = set_in_use();

@@ -31,11 +31,15 @@ void ask_for_set(std::string_view name);
 
 // Picks the set at the keypad's start: the one asked for on the command
 // line, else TOVALIN_SET, else `kept` (the state file's; empty for none). An
-// unknown one is said by name with the known ones, and the default is used.
+// unknown one is said by name with the known ones, and the default is used
+// (and kept, when it was asked for on the command line).
 void choose_set_at_start(std::string_view kept);
 
 // The set in use: empty for the default set.
 const std::string& set_in_use();
+// The set the state file keeps: the one chosen with --set or the Set key, or
+// else the one it kept. TOVALIN_SET chooses for one run only.
+const std::string& set_to_keep();
 // Makes `name` (empty: the default) the set in use; the caller reads the
 // macro files it changes.
 void use_set(std::string name);

@@ -293,10 +293,10 @@ void load_state() {
     k.file = *file;
     k.precision = saved.precision;
     k.form = saved.form;
-    k.key_set = set_in_use();
+    k.key_set = set_to_keep();
     k.enabled = true;
     k.written = k.changes;
-    // A set chosen on the command line or in the environment is kept at once.
+    // A set chosen on the command line is kept at once.
     if (k.key_set != saved.key_set) ++k.changes;
     // What was trusted of a damaged file is written again at once.
     if (!damage.empty()) ++k.changes;
@@ -324,7 +324,7 @@ void state_changed() {
     if (!k.enabled) return;
     k.precision = state.precision;
     k.form = state.form;
-    k.key_set = set_in_use();
+    k.key_set = set_to_keep();
     ++k.changes;
   }
   k.wake.notify_one();

@@ -98,6 +98,11 @@ TEST_F(Folder, TheSetOptionGoesBeforeTheEnvironmentAndTheChoiceIsKept) {
   EXPECT_NE(folder_.read("state/tovalin/tovalin4.state").find("\nset one\n"), std::string::npos);
   EXPECT_EQ(keys("2 + 3 =", {state}, {"--set", "default"}).displays(), "0 2 2 3 5");
   EXPECT_EQ(keys("2 + 3 =", {state}).displays(), "0 2 2 3 5");
+  // The environment chooses for its run only; the Set key's choice is kept.
+  EXPECT_EQ(keys("2 + 3 = 4 MS 0 1", {state, "TOVALIN_SET=one"}).displays(), "0 2 2 3 -1 4 4 4 4");
+  EXPECT_EQ(keys("2 + 3 =", {state}).displays(), "0 2 2 3 5");
+  EXPECT_EQ(keys("Set", {state}).displays(), "0 0");
+  EXPECT_EQ(keys("2 + 3 =", {state}).displays(), "0 2 2 3 -1");
 }
 
 TEST_F(Folder, TheSetKeyGoesOnToTheNextSetAndBack) {
