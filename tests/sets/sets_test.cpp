@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,41 @@ void check_against_reference(const char* kind) {
 TEST(Shipped, ScientificKeysAreCorrectlyRoundedAgainstMpmath) { check_against_reference("scientific"); }
 
 TEST(Shipped, StatisticsKeysAgreeWithExactFractions) { check_against_reference("statistics"); }
+
+// Every example in the headers of the shipped sets' macros ("Example: 1 P1
+// 0.841470985": the keys, then what the display shows) holds in its set, and
+// every macro has at least two, a label and a first line.
+TEST(Shipped, EverySetMacroHasExamplesThatHold) {
+  int sets = 0;
+  for (const auto& set : fs::directory_iterator(TOVALIN_SOURCE_DIR "/macros/sets")) {
+    ++sets;
+    for (const auto& file : fs::directory_iterator(set.path())) {
+      const std::string name = set.path().filename().string() + "/" + file.path().filename().string();
+      std::ifstream in(file.path());
+      int examples = 0;
+      bool label = false;
+      for (std::string line; std::getline(in, line) && line != " */";) {
+        label = label || line.starts_with(" * Label: ");
+        if (!line.starts_with(" * Example: ")) continue;
+        ++examples;
+        std::vector<std::string> words;
+        std::istringstream split(line.substr(std::string(" * Example: ").size()));
+        for (std::string word; split >> word;) words.push_back(word);
+        const std::string wanted = words.back();
+        words.pop_back();
+        WorkFolder folder("tovalin-examples", WorkFolder::Place::aside);
+        DriverOptions options;
+        options.settings = {"TOVALIN_SET=" + set.path().filename().string(), "TOVALIN_STATE=off"};
+        const auto run = run_key_driver(folder.path(), "tovalin4", words, options);
+        ASSERT_FALSE(run.lines.empty()) << name << ": " << line << "\n" << run.output;
+        EXPECT_EQ(run.lines.back().display, wanted) << name << ": " << line;
+      }
+      EXPECT_GE(examples, 2) << name;
+      EXPECT_TRUE(label) << name;
+    }
+  }
+  EXPECT_EQ(sets, 2);
+}
 
 // A macro folder as the user's: the shipped files, and a set "one" that
 // holds a single file, a PLUS.CAL that subtracts and names its key.
