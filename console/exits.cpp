@@ -14,6 +14,11 @@ RXSYSEXIT exit_list[3] = {
     {nullptr, RXENDLST},
 };
 
+RXSYSEXIT check_exit_list[2] = {
+    {rexxio::exit_name, RXSIO},
+    {nullptr, RXENDLST},
+};
+
 LONG init_exit(LONG, LONG, PEXIT) {
   if (console_state.tracing.load()) RexxSetTrace(console_state.process_id, macro::runner_thread_id());
   return RXEXIT_HANDLED;

@@ -10,6 +10,8 @@ namespace console {
 inline constexpr os2::PCSZ init_exit_name = "PMREXXINIT";
 
 extern os2::RXSYSEXIT exit_list[3];
+// The number check's: the console's terminal exit only (no tracing).
+extern os2::RXSYSEXIT check_exit_list[2];
 
 os2::LONG init_exit(os2::LONG function, os2::LONG subfunction, os2::PEXIT parameters);
 

@@ -1,13 +1,18 @@
 #include "console/startup.h"
 
+#include <optional>
+
 #include "console/exits.h"
 #include "console/programs.h"
 #include "console/state.h"
 #include "macro/run_failure.h"
 #include "macro/runner.h"
 #include "macro/variant.h"
+#include "platform/pm/placement.h"
+#include "platform/rexx/command_groups.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
+#include "shell/window_place.h"
 
 namespace console {
 
@@ -24,23 +29,38 @@ void before_initialize() {
 
 namespace {
 
-// Beside the keypad, level with its foot: where the keypad template puts the
-// frame, plus its width and a small gap (dialog units).
-POINTL beside_keypad() {
+// Beside the keypad and within the screen, where the keypad is planned to
+// open (pixels, lower left corner), and narrower when the screen has not
+// room enough (down to half its width). Without a plan (no screen), beside
+// where the keypad template puts the frame, level with its foot.
+void place_beside_keypad() {
+  const POINTL size = rexxio::console_size();
+  const std::optional<pm::ScreenSize> screen = pm::screen_size();
+  const std::optional<shell::Box> box =
+      shell::place_beside_keypad(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.x / 2));
+  if (box && screen) return rexxio::place_console({box->left, screen->height - box->top - box->height}, box->width);
   constexpr LONG gap = 4;
-  for (const DialogTemplate& dialog : resources::tovalin6.dialogs)
-    if (dialog.id == resources::keypad_dialog) return {dialog.item.x + dialog.item.cx + gap, dialog.item.y};
-  return {0, 0};
+  for (const DialogTemplate& dialog : resources::tovalin6.dialogs) {
+    if (dialog.id != resources::keypad_dialog) continue;
+    POINTL place{dialog.item.x + dialog.item.cx + gap, dialog.item.y};
+    if (WinMapDlgPoints(HWND_DESKTOP, &place, 1, TRUE)) rexxio::place_console(place);
+  }
 }
 
 }  // namespace
 
 void after_queue() {
-  rexxio::place_console(beside_keypad());
+  place_beside_keypad();
   HWND window = 0;
   console_state.console_handle = REXXCREATEIOWINDOW(HWND_DESKTOP, &window);
   console_state.console_window.store(window);
+  // The console is Tovalin's window too: the task bar shows it with the icon.
+  if (window != 0)
+    WinSendMsg(window, WM_SETICON, reinterpret_cast<MPARAM>(WinLoadPointer(HWND_DESKTOP, 0, resources::icon_pointer)),
+               nullptr);
   rexxio::set_trace_listener(macro::note_trace_line);
+  // What a macro's commands print belongs in the console too.
+  rexx::command_groups::send_output_to([](std::string_view line) { rexxio::say(line); });
   RexxRegisterExitExe(init_exit_name, init_exit, nullptr);
 }
 
@@ -49,6 +69,7 @@ void after_queue() {
 void after_loop() {
   if (console_state.tracing.exchange(false))
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
+  rexx::command_groups::send_output_to(nullptr);
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);
 }

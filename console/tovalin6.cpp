@@ -68,8 +68,9 @@ std::string title() { return macro::window_title("tovalin6"); }
 
 }  // namespace
 
-const macro::Variant tovalin6_variant{
-    "tovalin6", &tovalin6_layout, exit_list, {post_run_start, post_run_end}, toggle_trace, say_in_console};
+const macro::Variant tovalin6_variant{"tovalin6",      &tovalin6_layout, exit_list,
+                                      {post_run_start, post_run_end}, toggle_trace,     say_in_console,
+                                      check_exit_list};
 
 const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR,      before_initialize,
                                       after_queue, after_loop,           stderr_to_console,      macro::command_options,

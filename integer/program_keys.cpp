@@ -1,5 +1,6 @@
-// One program run through the interpreter, by file name, on the calling
-// thread: the window does not react until the program has ended.
+// One program run through the interpreter, by file name, on the program
+// thread while the caller waits: the window does not react until the
+// program has ended.
 #include "integer/program_keys.h"
 
 #include <cstdio>
@@ -9,7 +10,10 @@
 
 #include "integer/arithmetic.h"
 #include "integer/engine.h"
+#include "integer/program_thread.h"
+#include "platform/rexx/memory_ceiling.h"
 #include "platform/rexx/result_area.h"
+#include "platform/rexx/stack_guard.h"
 #include "platform/rexx/rexx.h"
 #include "shell/tell.h"
 
@@ -48,9 +52,21 @@ std::optional<std::int32_t> run_program(PCSZ file) {
   // The display text is the result area: 19 characters and the NUL fit.
   rexx::ResultArea result(state.display);
   SHORT return_code = 0;
-  const auto status = static_cast<long>(
-      RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION, nullptr, &return_code, result.offer()));
+  long status = 0;
+  bool deep = false, large = false;
+  run_on_program_thread([&] {
+    status = static_cast<long>(
+        RexxStart(2, arguments, file, nullptr, nullptr, RXFUNCTION, nullptr, &return_code, result.offer()));
+    deep = rexx::stack_guard::tripped();
+    large = rexx::memory_ceiling::exceeded();
+  });
   state.entry_length = 0;
+  if (large)
+    shell::tell(std::string(file) + " used more than its memory ceiling of " +
+                std::to_string(rexx::memory_ceiling::ceiling() >> 20) + " MB and was halted; the run failed");
+  else if (deep)
+    shell::tell(std::string(file) + " recursed too deeply and was halted; the run failed");
+  if (deep || large) return std::nullopt;
   // A longer result came back in the interpreter's storage, which the area
   // gives back: it is refused rather than cut.
   if (status != 0 || !result.has_value() || !result.in_place()) return std::nullopt;

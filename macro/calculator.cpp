@@ -15,9 +15,13 @@
 #include "macro/persistence.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
+#include "macro/settings_view.h"
 #include "macro/state.h"
 #include "macro/variant.h"
+#include "platform/rexx/command_groups.h"
 #include "shell/fatal.h"
+#include "shell/program.h"
+#include "shell/window_place.h"
 
 namespace macro {
 
@@ -25,20 +29,11 @@ using namespace os2;
 
 namespace {
 
-constexpr PCSZ form_labels[] = {"Scientific", "Engineering"};
-
-// The box names the form in force; its mark is set when the form is engineering.
-void show_form(HWND window) {
-  const HWND box = WinWindowFromID(window, variant().layout->scientific_box);
-  WinSetWindowText(box, form_labels[state.form]);
-  WinSendMsg(box, BM_SETCHECK, MPFROMSHORT(state.form), nullptr);
-}
-
 void on_control(HWND window, USHORT id) {
   const KeyLayout& layout = *variant().layout;
   if (id == layout.scientific_box) {
     state.form = state.form ? 0 : 1;
-    WinSetWindowText(WinWindowFromID(window, id), form_labels[state.form]);
+    show_form(window);
     state_changed();
   } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
     variant().toggle_trace(window);
@@ -55,8 +50,11 @@ void on_initdlg(HWND window) {
   subclass_keys(window);
   init_state();
   load_state();
+  shell::set_place_keeper(keep_places);  // the keypad's place goes into the same file
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
+  shell::at_fatal(rexx::command_groups::end_all_now);  // and leaves no command running
   show_form(window);
+  show_decimal_key(window);
   show_entry(window);
   start_runner();
 }
@@ -87,6 +85,7 @@ void on_destroy(HWND window) {
 // near, rather than freed under it.
 void on_close(HWND window) {
   if (state.edit_open) DosSuspendThread(state.edit_thread);
+  shell::remember_keypad_place(shell::frame_window());  // while the registers are still here
   flush_state_now();
   if (!state.run_pending) {
     for (int index = 0; index < macro_count; ++index) release_macro_image(index);

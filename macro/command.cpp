@@ -1,6 +1,6 @@
 // The subcommand environment "Calculator". A command is a keyword, a register
 // number and the rest of the text:
-//   SET n value   stores value (a number) in register n       "0"; "2" "3" "4" on error
+//   SET n value   stores value (a number) in register n       "0"; "2" "3" "4" "6" on error
 //   GET n name    gives the macro's variable name register n  "0"; "2" "3" "5" on error
 //   DISPLAY text  makes text the entry the calculator shows   "0"
 // and anything else answers "1" with a failure. A keyword with nothing after
@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "macro/checker.h"
 #include "macro/environment.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/state_format.h"
+#include "macro/tell.h"
 
 namespace macro {
 
@@ -32,6 +35,7 @@ constexpr Outcome bad_register{'2', RXSUBCOM_ERROR};
 constexpr Outcome no_blank{'3', RXSUBCOM_ERROR};
 constexpr Outcome not_a_number{'4', RXSUBCOM_ERROR};
 constexpr Outcome variable_refused{'5', RXSUBCOM_ERROR};
+constexpr Outcome too_long_to_keep{'6', RXSUBCOM_ERROR};
 
 std::string_view skip_blanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
@@ -70,6 +74,14 @@ Outcome set_command(std::string_view text) {
   const Operands operands = read_operands(text);
   if (!register_number_valid(operands.number)) return bad_register;
   if (!operands.has_rest) return no_blank;
+  // The state file keeps no longer text: refused, rather than kept until
+  // the next start and then lost without a word.
+  if (operands.rest.size() > max_kept_register_length) {
+    tell("SET " + std::to_string(operands.number) + " refused: its value has " +
+         std::to_string(operands.rest.size()) + " characters, and a register keeps at most " +
+         std::to_string(max_kept_register_length));
+    return too_long_to_keep;
+  }
   if (!check_number(operands.rest, "Number")) return not_a_number;
   store_register(operands.number, operands.rest);
   return done;

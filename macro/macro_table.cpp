@@ -36,8 +36,12 @@ std::array<MacroImage, macro_count>& macro_images = dos::immortal<std::array<Mac
 
 namespace {
 
+// The file as it was read (the runner reports too, and must not look at the
+// key set, which the main thread may be changing).
 void report(int index, const std::string& what) {
-  tell("macro file " + macro_file_of(index) + " " + what + "; its key will not run it");
+  const std::string& file = macro_images[index].file;
+  tell("macro file " + (file.empty() ? std::string(macro_names[index]) : file) + " " + what +
+       "; its key will not run it");
 }
 
 // Larger is no macro a user writes, and reading it whole could take all the

@@ -51,6 +51,7 @@ struct Keeper {
   std::string precision = "9";
   int form = 0;
   std::string key_set;
+  std::vector<shell::Place> places;
   std::uint64_t changes = 0;  // counts every change
   std::uint64_t written = 0;  // the count the last write took (or gave up on)
   Clock::time_point last_write{};
@@ -77,6 +78,7 @@ void write_pending() {
     saved.precision = k.precision;
     saved.form = k.form;
     saved.key_set = k.key_set;
+    saved.places = k.places;
     file = k.file;
     program = k.program;
   }
@@ -134,9 +136,12 @@ struct FileText {
 };
 
 FileText read_file(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Neither waiting (a FIFO by that name would block the start for good)
+  // nor following a link: a regular file, or nothing.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) {
     if (errno == ENOENT) return {FileText::missing, {}, {}};
+    if (errno == ELOOP) return {FileText::unreadable, {}, "a symbolic link, not a file"};
     return {FileText::unreadable, {}, std::strerror(errno)};
   }
   FileText result{FileText::read, {}, {}};
@@ -294,6 +299,7 @@ void load_state() {
     k.precision = saved.precision;
     k.form = saved.form;
     k.key_set = set_to_keep();
+    k.places = saved.places;
     k.enabled = true;
     k.written = k.changes;
     // A set chosen on the command line is kept at once.
@@ -338,6 +344,17 @@ void registers_changed() {
     ++k.changes;
   }
   k.wake.notify_one();
+}
+
+void keep_places(const std::vector<shell::Place>& places) {
+  Keeper& k = keeper();
+  {
+    const std::lock_guard guard(k.lock);
+    if (!k.enabled) return;
+    k.places = places;
+    ++k.changes;
+  }
+  write_pending();
 }
 
 void flush_state_now() { write_pending(); }

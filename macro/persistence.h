@@ -16,6 +16,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "shell/placement.h"
 
 namespace macro {
 
@@ -35,6 +38,10 @@ std::string kept_key_set();
 void state_changed();
 // A register was stored (registers.cpp): any thread.
 void registers_changed();
+
+// The keypad's places (shell/window_place.h) at the end of a run: kept with
+// the rest, written at once. Main thread.
+void keep_places(const std::vector<shell::Place>& places);
 
 // Writes what has changed on the calling thread, after a write in progress:
 // at close, and as last words before the process ends. Safe from any thread.

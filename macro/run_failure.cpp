@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "macro/macro_table.h"
+#include "macro/result_text.h"
 #include "macro/state.h"
 #include "platform/dos/immortal.h"
 #include "platform/rexx/stack_guard.h"
@@ -61,7 +62,7 @@ std::string why(int macro, LONG rc, const RXSTRING* result, const char* buffer,
   if (result->strptr == nullptr) return "no value";
   if (result->strptr != buffer || result->strlength > max_result_length)
     return "result longer than " + std::to_string(max_result_length) + " characters";
-  return {};
+  return std::string(not_text_reason({result->strptr, result->strlength}));
 }
 
 struct SioString {
@@ -71,8 +72,8 @@ struct SioString {
 LONG error_exit(LONG function, LONG subfunction, PEXIT parameters) {
   if (function != RXSIO || subfunction != RXSIOTRC || parameters == nullptr) return RXEXIT_NOT_HANDLED;
   const RXSTRING& s = reinterpret_cast<SioString*>(parameters)->text;
-  // The traceback of a run the stack guard halted: a line per level.
-  if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
+  // The traceback of a run a guard stopped: a line per level.
+  if (rexx::stack_guard::run_stopped()) return RXEXIT_HANDLED;
   const std::string_view text =
       s.strptr != nullptr ? std::string_view(s.strptr, s.strlength) : std::string_view();
   note_trace_line(text);

@@ -1,7 +1,8 @@
 // The macro runner and the synchronous run. A result reaches its target only
 // when the interpreter placed it in the target's own buffer (at most 20
-// characters); a failed run, a run without a value and a longer result all
-// leave "Error" there, so the accumulator always holds a defined text.
+// characters) and is text; a failed run, a run without a value, a longer
+// result and one that is not text (a NUL byte, invalid UTF-8) all leave
+// "Error" there, so the accumulator always holds a defined text.
 #include "macro/runner.h"
 
 #include <atomic>
@@ -12,10 +13,12 @@
 #include "macro/busy_pointer.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
+#include "macro/result_text.h"
 #include "macro/run_failure.h"
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
+#include "platform/rexx/memory_ceiling.h"
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/stack_guard.h"
 #include "shell/fatal.h"
@@ -55,12 +58,18 @@ void store_error(RXSTRING& target, char* buffer) {
 // What the interpreter left in `result` becomes the target's text when it is
 // a value in the target's own buffer; the area frees anything else.
 void store_result(RXSTRING& target, LONG rc, const rexx::ResultArea& result, char* buffer) {
-  if (rc != 0 || !result.has_value() || !result.in_place() || result.text().size() > max_result_length)
+  if (rc != 0 || !result.has_value() || !result.in_place() || result.text().size() > max_result_length ||
+      !not_text_reason(result.text()).empty())
     return store_error(target, buffer);
   const ULONG length = static_cast<ULONG>(result.text().size());
   buffer[length] = '\0';
   target.strptr = buffer;
   target.strlength = length;
+}
+
+std::string memory_ceiling_reason() {
+  return "used more than its memory ceiling of " + std::to_string(rexx::memory_ceiling::ceiling() >> 20) +
+         " MB and was halted";
 }
 
 LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSYSEXIT exits,
@@ -77,8 +86,12 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
   const auto rc =
       static_cast<LONG>(RexxStart(argument_count, argv, macro_names[macro], macro_images[macro].instore,
                                   environment, RXFUNCTION, exits, &return_code, result));
-  if (!rexx::stack_guard::tripped()) return rc;
   // Failed even when the macro trapped the halt and returned a value.
+  if (rexx::memory_ceiling::exceeded()) {
+    tell(std::string(macro_names[macro]) + " " + memory_ceiling_reason() + "; the run failed");
+    return rc != 0 ? rc : halted;
+  }
+  if (!rexx::stack_guard::tripped()) return rc;
   tell(std::string(macro_names[macro]) + " recursed too deeply and was halted; the run failed");
   return rc != 0 ? rc : halted;
 }
@@ -95,7 +108,9 @@ void end_exhausted(const char* macro) {
 void record_failure(const RunRequest& run, LONG rc, const RXSTRING& result, const char* buffer) {
   RunFailure failure =
       judge_run(run.macro, rc, run.target != nullptr ? &result : nullptr, buffer, take_error_lines());
-  if (rexx::stack_guard::tripped())
+  if (rexx::memory_ceiling::exceeded())
+    failure = RunFailure{macro_names[run.macro], "it " + memory_ceiling_reason()};
+  else if (rexx::stack_guard::tripped())
     failure = RunFailure{macro_names[run.macro], "it recursed too deeply and was halted"};
   if (rc > 0)
     tell(std::string("the interpreter refused to run ") + macro_names[run.macro] + " (" + std::to_string(rc) +
@@ -199,7 +214,7 @@ const RunRequest& run_request() { return request; }
 
 LONG run_macro_sync(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* result) {
   const RXSTRING arguments[2] = {argument1, argument2 != nullptr ? *argument2 : RXSTRING{0, nullptr}};
-  return start(macro, argument2 != nullptr ? 2 : 1, arguments, nullptr, result);
+  return start(macro, argument2 != nullptr ? 2 : 1, arguments, variant().check_exits, result);
 }
 
 }  // namespace macro

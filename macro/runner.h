@@ -14,6 +14,7 @@
 #include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
 #include "platform/rexx/rexx.h"
+#include "platform/rexx/stack_guard.h"
 
 namespace macro {
 
@@ -51,19 +52,11 @@ bool on_runner_thread();
 // the C stack with the macro (about 1 KiB a REXX call level) and has no depth
 // limit of its own; only the pages a run touches are used, and a run that goes
 // deeper than the stack guard allows is halted (platform/rexx/stack_guard.h).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr os2::ULONG macro_thread_stack = os2::ULONG{1} << 30;  // sanitizer frames are larger
-#else
-inline constexpr os2::ULONG macro_thread_stack = os2::ULONG{512} << 20;
-#endif
+inline constexpr os2::ULONG macro_thread_stack = rexx::stack_guard::thread_stack;
 
 // How deep a run may go on the stack before it is halted: some 60,000 REXX
 // call levels (which take over a gigabyte of the interpreter's heap).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr std::size_t macro_stack_depth = std::size_t{384} << 20;
-#else
-inline constexpr std::size_t macro_stack_depth = std::size_t{64} << 20;
-#endif
+inline constexpr std::size_t macro_stack_depth = rexx::stack_guard::depth;
 // Places the stack guard on the calling thread (the runner, the checker), and
 // once for the process how a run that used its stack up ends the program.
 void guard_macro_stack();

@@ -4,6 +4,10 @@
 #include "macro/state.h"
 
 #include <cstring>
+#include <string>
+
+#include "macro/settings_view.h"
+#include "shell/decimal_mark.h"
 
 namespace macro {
 
@@ -115,8 +119,11 @@ void load_entry(const RXSTRING& text) {
   reset_typing();
 }
 
+// The number in the user's decimal mark; the entry itself keeps '.'.
 void show_entry(HWND calculator) {
-  WinSetWindowText(WinWindowFromID(calculator, display_id), state.entry_buffer);
+  const std::string shown = shell::shown_number(state.entry_buffer, shell::decimal_mark());
+  WinSetWindowText(WinWindowFromID(calculator, display_id), shown.c_str());
+  show_settings(calculator);
 }
 
 void clear_calculator() {

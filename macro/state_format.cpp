@@ -91,6 +91,14 @@ std::string read_item(std::string_view line, SavedState& saved, Seen& seen) {
     saved.key_set = rest == default_set_name ? std::string() : std::string(rest);
     return {};
   }
+  if (word == shell::place_keyword) {
+    const std::optional<shell::Place> place = shell::parse_place(rest);
+    if (!place) return "a position that is not a screen size and two whole numbers";
+    for (const shell::Place& p : saved.places)
+      if (p.screen == place->screen) return "a second position for the screen " + p.screen;
+    if (saved.places.size() < shell::max_places) saved.places.push_back(*place);
+    return {};
+  }
   return "an unknown item";
 }
 
@@ -139,6 +147,8 @@ std::optional<std::string> unescape_text(std::string_view text) {
 std::string format_state(const SavedState& saved) {
   std::string text(state_version_line);
   text += "\nprecision " + saved.precision + "\nform " + std::string(form_names[saved.form ? 1 : 0]) + "\n";
+  for (const shell::Place& place : saved.places)
+    text += std::string(shell::place_keyword) + " " + shell::format_place(place) + "\n";
   for (std::size_t i = 0; i < saved.registers.size(); ++i) {
     const std::optional<std::string>& slot = saved.registers[i];
     if (!slot || slot->size() > max_kept_register_length) continue;

@@ -4,6 +4,7 @@
 //   tovalin-state 1
 //   precision 9
 //   form scientific
+//   position 1280x900 412 230
 //   register 7 12.5
 //   set scientific
 //   end
@@ -15,6 +16,8 @@
 // escaped: a backslash as \\, and as \xHH (two hex digits) a control
 // character, a byte above 127, and a blank at either end of the text (which
 // an editor could drop unseen). Raw bytes above 127 are read as they are.
+// A position line is the keypad's place on a screen of that size (the
+// shell's placement.h reads and writes its words), one per screen.
 // "end" closes the file, so that one cut short at a line's end is noticed.
 //
 // Not here: where the file lives, its writing, or whether a register's text
@@ -26,8 +29,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "macro/registers.h"
+#include "shell/placement.h"
 
 namespace macro {
 
@@ -43,6 +48,7 @@ struct SavedState {
   int form = 0;                                                      // 0 scientific, 1 engineering
   std::array<std::optional<std::string>, register_count> registers;  // index 0 is register 1
   std::string key_set;                                               // empty: the default set
+  std::vector<shell::Place> places;                                  // newest first
 };
 
 // Registers longer than max_kept_register_length are left out.

@@ -19,12 +19,15 @@ struct RunnerHooks {
 struct Variant {
   std::string_view name;  // starts each line on standard error
   const KeyLayout* layout;
-  os2::PRXSYSEXIT exits = nullptr;  // the runner's exit list; the number check passes none
+  os2::PRXSYSEXIT exits = nullptr;  // the runner's exit list
   RunnerHooks hooks;
   void (*toggle_trace)(os2::HWND calculator) = nullptr;  // WM_CONTROL of layout->trace_switch
   // Where the program's own lines go besides standard error (shell/tell.h);
   // nullptr: standard error only.
   void (*say)(const char* line) = nullptr;
+  // The number check's exit list (its SAY, PULL and errors); nullptr: none,
+  // they use standard output, input and error.
+  os2::PRXSYSEXIT check_exits = nullptr;
 };
 
 // Chooses the program; call before the keypad is built (tovalin4 is the default).

@@ -115,7 +115,8 @@ inline constexpr CommandRow command_rows[] = {
   {controls::backspace_command, {vk(VK_BACKSPACE), vk(VK_DELETE)}},
 };
 
-// What a pasted character may type: the entry keys only.
+// What a pasted character may type: the entry keys only; ',' is the decimal
+// point too, whatever the locale.
 struct PasteRow {
   std::string_view control;
   std::array<char, 2> characters;  // '\0': none
@@ -124,7 +125,7 @@ struct PasteRow {
 inline constexpr PasteRow paste_rows[] = {
   {"0", {'0'}}, {"1", {'1'}}, {"2", {'2'}}, {"3", {'3'}}, {"4", {'4'}},
   {"5", {'5'}}, {"6", {'6'}}, {"7", {'7'}}, {"8", {'8'}}, {"9", {'9'}},
-  {".", {'.'}}, {"Exp", {'e', 'E'}}, {"+/-", {'-'}},
+  {".", {'.', ','}}, {"Exp", {'e', 'E'}}, {"+/-", {'-'}},
 };
 // clang-format on
 

@@ -74,7 +74,8 @@ constexpr bool coloured(Program program) {
   return program == controls::tovalin4 || program == controls::tovalin6;
 }
 
-constexpr ULONG display_style = WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
+// Read-only: a click may select the number, but the keys stay the keypad's.
+constexpr ULONG display_style = WS_VISIBLE | ES_READONLY | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
 constexpr ULONG key_style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOPOINTERFOCUS;
 constexpr ULONG check_box_style = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS;
 
@@ -114,10 +115,11 @@ constexpr DialogItem client(Size size, std::span<const DialogItem> children) {
 constexpr std::string_view frame_text{"\xFF\0\0", 3};
 constexpr ULONG frame_flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST;
 
+// Built hidden: the main routine shows it once it stands where it is to open.
 constexpr DialogTemplate keypad(Size size, std::span<const DialogItem> client_item) {
   return {keypad_dialog,
           437,
-          {WC_FRAME, frame_text, WS_VISIBLE, frame_flags, 0, 100, 40, size.cx, size.cy, {}, client_item}};
+          {WC_FRAME, frame_text, 0, frame_flags, 0, 100, 40, size.cx, size.cy, {}, client_item}};
 }
 
 constexpr auto tovalin_keys = items(controls::tovalin, tovalin_order);

@@ -40,23 +40,34 @@ void at_fatal(void (*hook)()) {
   if (std::find(h.hooks.begin(), h.hooks.end(), hook) == h.hooks.end()) h.hooks.push_back(hook);
 }
 
-void fatal_exit(std::string_view line) {
+void flush_pending_and(void (*then)(int), int argument) {
   Hooks& h = hooks();
   std::vector<void (*)()> run;
   {
     std::lock_guard guard(h.lock);
-    // A second fatal fault, say in a hook, only waits for the first to end.
+    // A second ending, say from a hook, only waits for the first to end.
     if (!h.running) run = h.hooks;
     h.running = true;
   }
   // A hook that waits for the thread that failed (a lock it holds) must not
   // keep the process from ending.
-  std::thread([said = std::string(line)] {
+  std::thread([then, argument] {
     std::this_thread::sleep_for(hooks_time);
-    say_and_end(said);
+    then(argument);
   }).detach();
   for (void (*hook)() : run) hook();
-  say_and_end(line);
+  then(argument);
+  std::_Exit(EXIT_FAILURE);  // `then` must not return
+}
+
+void fatal_exit(std::string_view line) {
+  static std::string said;
+  {
+    Hooks& h = hooks();
+    std::lock_guard guard(h.lock);
+    if (said.empty()) said = line;
+  }
+  flush_pending_and([](int) { say_and_end(said); }, 0);
 }
 
 }  // namespace shell

@@ -62,13 +62,25 @@ class LogFile {
 
  private:
   bool reopen(std::string& error) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    // Neither waiting (a FIFO by that name would block the start for good)
+    // nor following a link (whose target would get the messages): only a
+    // regular file, or none, is the log.
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
-      error = path_.string() + ": " + std::generic_category().message(errno);
+      // ENXIO: a FIFO that nobody reads.
+      error = path_.string() + ": " +
+              (errno == ELOOP                      ? std::string("a symbolic link, not a file")
+               : errno == ENXIO || errno == EISDIR ? std::string("not a regular file")
+                                                   : std::generic_category().message(errno));
       return false;
     }
     struct stat info {};
-    size_ = ::fstat(fd_, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close();
+      error = path_.string() + ": not a regular file";
+      return false;
+    }
+    size_ = static_cast<std::size_t>(info.st_size);
     return true;
   }
 

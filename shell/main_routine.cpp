@@ -10,18 +10,22 @@
 // program's name rather than empty. Standard error is kept in a log (log.h)
 // while the program runs.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/keypad.h"
+#include "platform/pm/placement.h"
 #include "platform/pm/pm.h"
 #include "resources/resources.h"
 #include "shell/command_line.h"
+#include "shell/ending_signals.h"
 #include "shell/log.h"
 #include "shell/program.h"
 #include "shell/tell.h"
+#include "shell/window_place.h"
 
 namespace shell {
 namespace {
@@ -43,6 +47,25 @@ HWND the_frame = NULLHANDLE;
 
 HWND frame_window() { return the_frame; }
 
+namespace {
+
+// The keypad's interior as its template places it, in screen pixels from
+// the top left: where it opens when no place is remembered.
+std::optional<Box> template_box(const Program& program) {
+  const std::optional<pm::ScreenSize> screen = pm::screen_size();
+  if (!screen || program.resources == nullptr) return std::nullopt;
+  for (const DialogTemplate& dialog : program.resources->dialogs) {
+    if (dialog.id != keypad_dialog) continue;
+    POINTL corner[] = {{dialog.item.x, dialog.item.y}, {dialog.item.cx, dialog.item.cy}};
+    if (!WinMapDlgPoints(HWND_DESKTOP, corner, 2, TRUE)) return std::nullopt;
+    return Box{static_cast<int>(corner[0].x), static_cast<int>(screen->height - corner[0].y - corner[1].y),
+               static_cast<int>(corner[1].x), static_cast<int>(corner[1].y)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool start_program(const Program& program, Session& session, std::string& error) {
   speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
@@ -53,6 +76,7 @@ bool start_program(const Program& program, Session& session, std::string& error)
     return false;
   }
   session.hmq = WinCreateMsgQueue(session.hab, 0);
+  if (const std::optional<Box> box = template_box(program)) plan_keypad_place(program.name, *box);
   if (program.after_queue) program.after_queue();
   WinRegisterClass(session.hab, calculator_class, program.calculator, 0, 0);
   session.frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, 0, keypad_dialog, nullptr);
@@ -65,6 +89,8 @@ bool start_program(const Program& program, Session& session, std::string& error)
     return false;
   }
   the_frame = session.frame;
+  // Built hidden, so that it appears where it is to stand.
+  open_keypad_at_plan(session.frame);
   // The template's frame text is empty; window managers and task bars name
   // a window by its title, so the keypad's is the program's name (the macro
   // calculators add their key set's).
@@ -75,6 +101,7 @@ bool start_program(const Program& program, Session& session, std::string& error)
   HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_pointer);
   WinSendMsg(session.frame, WM_SETICON, reinterpret_cast<MPARAM>(icon), nullptr);
   WinSetFocus(HWND_DESKTOP, WinWindowFromID(session.frame, FID_CLIENT));
+  WinShowWindow(session.frame, TRUE);
   return true;
 }
 
@@ -84,6 +111,7 @@ void run_message_loop(const Session& session) {
 }
 
 void end_program(const Program& program, Session& session) {
+  remember_keypad_place(session.frame);
   if (program.after_loop) program.after_loop();
   WinDestroyWindow(session.frame);
   the_frame = NULLHANDLE;
@@ -95,6 +123,7 @@ void end_program(const Program& program, Session& session) {
 int main_routine(const Program& program, int argc, char** argv) {
   const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (const auto status = run_command_line(program, words)) return *status;
+  end_cleanly_on_signals();
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
   Session session;

@@ -13,9 +13,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/pm/dialog_template.h"
+#include "platform/pm/placement.h"
 #include "platform/pm/pm.h"
 
 namespace pm {
@@ -69,6 +71,11 @@ class Backend {
   virtual void create(const WidgetInfo&) {}
   virtual void destroy(os2::HWND) {}
   virtual void show(os2::HWND) {}  // a frame, once its children are built
+  // The screen and a frame's place on it (placement.h): top left origin,
+  // the frame's interior. nullopt: no screen (headless).
+  virtual std::optional<ScreenSize> screen_size() { return std::nullopt; }
+  virtual std::optional<std::pair<int, int>> frame_origin(os2::HWND) { return std::nullopt; }
+  virtual void move_frame(os2::HWND, int /*left*/, int /*top*/) {}
   // The frame's widgets, the frame first; empty for a window that is not a
   // shown frame, or a backend without a display.
   virtual std::vector<WidgetPlace> widget_places(os2::HWND) const { return {}; }
@@ -87,6 +94,8 @@ class Backend {
   virtual void append_line(os2::HWND, std::string_view /*line*/) {}
   virtual void alarm() {}
   virtual void set_tooltip(os2::HWND, std::string_view) {}
+  // An entry field's corner note (keypad.h); empty: none.
+  virtual void set_note(os2::HWND, std::string_view) {}
   // The clipboard and the primary selection both get `text`.
   virtual void copy_text(std::string_view) {}
   // Asks for the clipboard's text, which comes later through input_paste

@@ -64,6 +64,9 @@ class FltkBackend final : public Backend {
   void create(const WidgetInfo& info) override;
   void destroy(os2::HWND hwnd) override;
   void show(os2::HWND hwnd) override;
+  std::optional<ScreenSize> screen_size() override;
+  std::optional<std::pair<int, int>> frame_origin(os2::HWND hwnd) override;
+  void move_frame(os2::HWND hwnd, int left, int top) override;
   std::vector<WidgetPlace> widget_places(os2::HWND frame) const override;
   void set_text(os2::HWND hwnd, std::string_view text) override;
   std::optional<std::string> typed_text(os2::HWND hwnd) override;
@@ -76,6 +79,7 @@ class FltkBackend final : public Backend {
   void append_line(os2::HWND hwnd, std::string_view line) override;
   void alarm() override;
   void set_tooltip(os2::HWND hwnd, std::string_view text) override;
+  void set_note(os2::HWND hwnd, std::string_view note) override;
   void copy_text(std::string_view text) override;
   void request_paste(os2::HWND frame) override;
   void wait() override;
@@ -95,6 +99,7 @@ class FltkBackend final : public Backend {
   std::string program_name_;
   std::unordered_map<os2::HWND, Record> records_;
   std::vector<os2::HWND> order_;  // creation order
+  os2::HWND ring_ = 0;            // the control that shows the focus ring
   // Set by the first wake() after a wait(): the wake-up pipe under
   // Fl::awake holds at most one byte of ours, so a busy poster never blocks.
   std::atomic<bool> wake_pending_{false};
@@ -231,6 +236,24 @@ void FltkBackend::show(os2::HWND hwnd) {
   static_cast<fltk::Frame*>(r->widget())->show_decorated();
 }
 
+std::optional<ScreenSize> FltkBackend::screen_size() {
+  if (!open_) return std::nullopt;
+  return ScreenSize{fltk::desktop_width(), fltk::desktop_height()};
+}
+
+// FLTK follows the window manager's moves of a window (its x() and y() are
+// the interior's place on the screen once it is shown).
+std::optional<std::pair<int, int>> FltkBackend::frame_origin(os2::HWND hwnd) {
+  const Record* r = find(hwnd);
+  if (r == nullptr || r->kind != WidgetKind::frame) return std::nullopt;
+  return std::pair{r->widget()->x(), r->widget()->y()};
+}
+
+void FltkBackend::move_frame(os2::HWND hwnd, int left, int top) {
+  const Record* r = find(hwnd);
+  if (r != nullptr && r->kind == WidgetKind::frame) r->widget()->position(left, top);
+}
+
 std::vector<WidgetPlace> FltkBackend::widget_places(os2::HWND frame) const {
   std::vector<WidgetPlace> places;
   const Record* top = find(frame);
@@ -276,9 +299,21 @@ void FltkBackend::set_icon(os2::HWND hwnd, const os2::IconImage& icon) {
 }
 
 // Controls that never take the focus from a click (visible_focus off) are
-// left alone by Fl::focus; a client holds the focus itself.
+// left alone by Fl::focus; a client holds the focus itself. A key with the
+// core's focus shows a ring, and FLTK's focus goes to the keypad it is on,
+// whose keys reach the core.
 void FltkBackend::set_focus(os2::HWND hwnd) {
   const Record* r = find(hwnd);
+  const bool control = r != nullptr && (r->kind == WidgetKind::push_button || r->kind == WidgetKind::check_box);
+  if (ring_ != hwnd) {
+    if (const Record* old = find(ring_)) old->mirror->mirror_focus_ring(false);
+    ring_ = control ? hwnd : 0;
+    if (control) r->mirror->mirror_focus_ring(true);
+  }
+  if (control) {
+    if (Fl_Group* keypad = r->widget()->parent(); keypad != nullptr && Fl::focus() != keypad) Fl::focus(keypad);
+    return;
+  }
   if (r != nullptr && Fl::focus() == r->widget()) return;  // a click put it there already
   if (r == nullptr) {
     Fl::focus(nullptr);
@@ -311,6 +346,11 @@ void FltkBackend::alarm() { fl_beep(FL_BEEP_ERROR); }
 void FltkBackend::set_tooltip(os2::HWND hwnd, std::string_view text) {
   if (const Record* r = find(hwnd))
     r->widget()->copy_tooltip(text.empty() ? nullptr : std::string(text).c_str());
+}
+
+void FltkBackend::set_note(os2::HWND hwnd, std::string_view note) {
+  const Record* r = find(hwnd);
+  if (r && r->kind == WidgetKind::entry_field) static_cast<fltk::Entry*>(r->widget())->set_note(note);
 }
 
 // The primary selection (0) and the clipboard (1), as desktop programs do.

@@ -68,6 +68,7 @@ struct Window {
   ControlState control;
   os2::HPOINTER icon = 0;
   std::string tooltip;
+  std::string note;  // an entry field's corner note (field_note.cpp)
   // A frame's keyboard (keyboard.cpp): its accelerator table and the table
   // of keys that pasted characters name; both go with the frame.
   os2::HACCEL accelerators = 0;

@@ -2,6 +2,8 @@
 // selecting and copying natively (ES_RIGHT, ES_MARGIN and ES_AUTOSCROLL reach
 // it in the style) and reports what was typed when the text is queried; the
 // core only keeps the text the program set and takes the focus on a click.
+// A read-only field (a calculator's display) takes no focus from a click: the
+// user may select in it, but the keys go on to the window it is on.
 #include "platform/pm/core.h"
 
 namespace pm::detail {
@@ -11,7 +13,12 @@ namespace {
 using namespace os2;
 
 MRESULT entryfield_wm_button1down(HWND hwnd) {
-  WinSetFocus(HWND_DESKTOP, hwnd);
+  const Window* w = find(hwnd);
+  if (w != nullptr && (w->style & ES_READONLY)) {
+    pointer_focus_to_parent(hwnd);
+  } else {
+    WinSetFocus(HWND_DESKTOP, hwnd);
+  }
   return MRFROMLONG(TRUE);
 }
 

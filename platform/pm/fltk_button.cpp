@@ -74,6 +74,12 @@ void Button::mirror_pressed(bool pressed) {
   redraw();
 }
 
+void Button::mirror_focus_ring(bool ring) {
+  if (ring_ == ring) return;
+  ring_ = ring;
+  redraw();
+}
+
 void Button::draw() {
   draw_buffered(*this, [this] {
     if (type_ == Type::check) {
@@ -81,7 +87,20 @@ void Button::draw() {
     } else {
       draw_push();
     }
+    if (ring_) draw_focus_ring();
   });
+}
+
+// Inside the key's edge, in the label's colour (which stands out on the
+// key's own) and thick enough to be seen at a glance.
+void Button::draw_focus_ring() {
+  const int inset = ui_pixels(3);
+  const int thickness = std::max(2, ui_pixels(2));
+  fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+  fl_line_style(FL_SOLID, thickness);
+  const int half = thickness / 2;
+  fl_rect(x() + inset - half, y() + inset - half, w() - 2 * inset + thickness - 1, h() - 2 * inset + thickness - 1);
+  fl_line_style(0);
 }
 
 void Button::draw_push() {

@@ -108,8 +108,10 @@ int Entry::handle(int event) {
 }
 
 // Enter is the core's to act on (a console's input line ends an answer with
-// it); every other key edits the text.
+// it); every other key edits the text. A read-only field (the display) keeps
+// no key: they all go on to the frame and so to the keypad.
 int Entry::on_key() {
+  if (readonly()) return 0;
   for (const EnterKey& k : enter_keys) {
     if (Fl::event_key() != k.fltk) continue;
     pm::input_char(hwnd_, os2::KC_CHAR | os2::KC_VIRTUALKEY, '\r', k.virtual_key);
@@ -126,6 +128,21 @@ int Entry::on_mouse(int event) {
   return Fl_Input::handle(event);
 }
 
+void Entry::set_note(std::string_view note) {
+  note_ = note;
+  redraw();
+}
+
+// Small and grey, so that it reads as a label and not as part of the number.
+void Entry::draw_note() {
+  if (note_.empty()) return;
+  const Fl_Boxtype b = box();
+  fl_font(textfont(), std::max(7, textsize() * 2 / 3));
+  fl_color(fl_color_average(textcolor(), color(), 0.6f));
+  const int left = x() + Fl::box_dx(b) + margin_;
+  fl_draw(note_.c_str(), static_cast<int>(note_.size()), left, y() + Fl::box_dy(b) + fl_height() - fl_descent());
+}
+
 void Entry::draw() {
   // The text moves as it grows or shrinks, so the whole field is repainted,
   // off screen first: nothing flickers.
@@ -136,6 +153,7 @@ void Entry::draw() {
     const int shift = right_shift();
     drawtext(x() + Fl::box_dx(b) + shift, y() + Fl::box_dy(b), w() - Fl::box_dw(b) - shift,
              h() - Fl::box_dh(b));
+    draw_note();
   });
 }
 

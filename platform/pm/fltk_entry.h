@@ -2,7 +2,8 @@
 // into, select in and copy from (Ctrl+C). With ES_RIGHT the text stands at
 // the right edge, a margin away from it, as long as it fits; longer text
 // scrolls as in any input field. The core sets the text; what the user typed
-// is only handed back when the core asks (typed_text). No callbacks; Enter
+// is only handed back when the core asks (typed_text). A note (the keypad's
+// settings) may stand small in the upper left corner, outside the text. No callbacks; Enter
 // reaches the core as WM_CHAR (a console's input line ends an answer with it).
 #pragma once
 
@@ -24,6 +25,8 @@ class Entry final : public Fl_Input, public Mirror {
   void mirror_text(std::string_view text) override;
   std::optional<std::string> typed_text() const override;
   void activate_as(bool enabled);
+  // Drawn small in the upper left corner, apart from the text.
+  void set_note(std::string_view note);
 
  protected:
   void draw() override;
@@ -33,12 +36,14 @@ class Entry final : public Fl_Input, public Mirror {
   int on_key();
   int on_mouse(int event);
   int right_shift();
+  void draw_note();
 
   os2::HWND hwnd_;
   bool right_aligned_;
   int margin_;
   Fl_Color enabled_color_;
   Fl_Color disabled_color_;
+  std::string note_;
 };
 
 }  // namespace pm::fltk

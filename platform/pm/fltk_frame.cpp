@@ -58,10 +58,12 @@ int Frame::handle(int event) {
 }
 
 // A field the user typed or clicked into keeps every key it did not take
-// (Escape there is not the keypad's C).
+// (Escape there is not the keypad's C); a read-only one (the display) keeps
+// none.
 int Frame::on_key() {
   const Fl_Widget* focus = Fl::focus();
-  if (dynamic_cast<const Fl_Input_*>(focus) || dynamic_cast<const Fl_Text_Display*>(focus)) return 0;
+  const auto* input = dynamic_cast<const Fl_Input_*>(focus);
+  if ((input && !input->readonly()) || dynamic_cast<const Fl_Text_Display*>(focus)) return 0;
   const std::optional<KeyStroke> key = key_stroke();
   if (!key) return 0;
   pm::input_key(hwnd_, key->flags, key->character, key->virtual_key);

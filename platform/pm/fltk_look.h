@@ -44,6 +44,8 @@ class Mirror {
   virtual void mirror_text(std::string_view) {}
   virtual void mirror_checked(bool) {}
   virtual void mirror_pressed(bool) {}
+  // The keyboard focus is on this control (moved there by Tab): a ring shows it.
+  virtual void mirror_focus_ring(bool) {}
   // What the user typed since the core last set the text, if anything.
   virtual std::optional<std::string> typed_text() const { return std::nullopt; }
 

@@ -59,6 +59,7 @@ bool open_display(std::string& error) {
   return true;
 }
 
+int desktop_width() { return DisplayWidth(fl_display, fl_screen); }
 int desktop_height() { return DisplayHeight(fl_display, fl_screen); }
 
 std::optional<std::string> x_resource(const char* name, const char* resource_class) {

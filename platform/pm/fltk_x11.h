@@ -16,6 +16,7 @@ namespace pm::fltk {
 
 // Connects FLTK to $DISPLAY. On failure returns false with one line in `error`.
 bool open_display(std::string& error);
+int desktop_width();
 int desktop_height();
 // The display's X resource (as xrdb sets it) by name and class, such as
 // "Xft.dpi" and "Xft.Dpi"; nullopt when it is not set.

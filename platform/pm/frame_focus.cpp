@@ -68,8 +68,8 @@ void click_focus(HWND hwnd) {
   if (w != nullptr && w->kind == WidgetKind::client && !w->destroying) WinSetFocus(HWND_DESKTOP, hwnd);
 }
 
-// A key that takes no focus from a click gives the keyboard to the window it
-// is on (the keypad), taking it back from a field of the frame the user typed
+// A key (or a read-only field) that takes no focus from a click gives the
+// keyboard to the window it is on (the keypad), taking it back from a field of the frame the user typed
 // into. A focus outside the frame stays: the frame, once activated, gives
 // the keyboard to that window.
 void pointer_focus_to_parent(HWND button) {

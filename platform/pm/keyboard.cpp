@@ -1,10 +1,15 @@
 // The keypad's keyboard. A WM_CHAR on its way to a window of a frame with an
 // accelerator table is looked at before it is delivered: the clipboard keys
 // copy or paste, and a key of the table presses the control with the
-// table's command id as a click would, drawn pressed for a moment. An entry
-// field, or a text view, gets its keys as they are: the user types there.
+// table's command id as a click would, drawn pressed for a moment. Tab and
+// Shift+Tab move the focus over the frame's controls that are tab stops (the
+// keys: a focus ring shows which), and Space or Enter presses the key that
+// has it, as on any desktop; a click on a key gives the keyboard back to the
+// keypad, and the ring goes. An entry field, or a text view, gets its keys
+// as they are: the user types there.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/pm/core.h"
 #include "platform/pm/keypad.h"
@@ -62,6 +67,49 @@ HWND control_with_id(HWND parent, USHORT id) {
   return 0;
 }
 
+// The windows Tab visits, in creation order: visible, enabled tab stops that
+// are controls to press (a read-only field is only looked at).
+void collect_tab_stops(HWND parent, std::vector<HWND>& stops) {
+  const Window* p = find(parent);
+  if (p == nullptr) return;
+  for (HWND child : p->children) {
+    const Window* w = find(child);
+    if (w == nullptr || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) continue;
+    const bool control = w->kind == WidgetKind::push_button || w->kind == WidgetKind::check_box;
+    if (control && (w->style & WS_TABSTOP)) stops.push_back(child);
+    collect_tab_stops(child, stops);
+  }
+}
+
+bool is_tab(USHORT flags, USHORT virtual_key) {
+  return (flags & KC_VIRTUALKEY) && virtual_key == VK_TAB && !(flags & (KC_CTRL | KC_ALT));
+}
+
+// Tab: the next tab stop after the focus, Shift+Tab the one before, round
+// the frame; from a focus that is none of them, the first or the last.
+void move_focus(HWND frame, bool back) {
+  std::vector<HWND> stops;
+  collect_tab_stops(frame, stops);
+  if (stops.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), core().focus);
+  const std::size_t n = stops.size();
+  std::size_t next = back ? n - 1 : 0;
+  if (at != stops.end()) {
+    const auto i = static_cast<std::size_t>(at - stops.begin());
+    next = back ? (i + n - 1) % n : (i + 1) % n;
+  }
+  WinSetFocus(HWND_DESKTOP, stops[next]);
+}
+
+// Space or Enter, without Ctrl or Alt, on a control that has the focus.
+bool presses_focused(const Window& target, USHORT flags, USHORT character, USHORT virtual_key) {
+  if (target.kind != WidgetKind::push_button && target.kind != WidgetKind::check_box) return false;
+  if (flags & (KC_CTRL | KC_ALT)) return false;
+  if ((flags & KC_VIRTUALKEY) && (virtual_key == VK_NEWLINE || virtual_key == VK_ENTER || virtual_key == VK_SPACE))
+    return true;
+  return (flags & KC_CHAR) && character == ' ';
+}
+
 void copy_display(HWND frame) {
   const HWND display = first_of_kind(frame, WidgetKind::entry_field);
   if (display != 0) core().backend->copy_text(pm::text(display));
@@ -86,7 +134,16 @@ bool keyboard_step(const QMSG& msg) {
   if (f == nullptr || f->accelerators == 0) return false;
   const USHORT flags = SHORT1FROMMP(msg.mp1);
   if (flags & KC_KEYUP) return false;
-  switch (clipboard_key(flags, SHORT1FROMMP(msg.mp2), SHORT2FROMMP(msg.mp2))) {
+  const USHORT character = SHORT1FROMMP(msg.mp2), virtual_key = SHORT2FROMMP(msg.mp2);
+  if (is_tab(flags, virtual_key)) {
+    move_focus(frame, (flags & KC_SHIFT) != 0);
+    return true;
+  }
+  if (presses_focused(*target, flags, character, virtual_key)) {
+    keyboard_click(msg.hwnd);
+    return true;
+  }
+  switch (clipboard_key(flags, character, virtual_key)) {
     case ClipboardKey::copy: copy_display(frame); return true;
     case ClipboardKey::paste: core().backend->request_paste(frame); return true;
     case ClipboardKey::none: break;

@@ -1,5 +1,5 @@
 // What the window core offers a keypad beyond the system's own calls:
-// tooltips, and the keys that pasted text names. The keyboard itself is the
+// tooltips, the keys that pasted text names, and a note in a field's corner. The keyboard itself is the
 // system's accelerator table (pm.h); keyboard.cpp is where both are used.
 //
 // Main thread only, like every window call.
@@ -25,6 +25,12 @@ bool set_paste_keys(os2::HWND frame, os2::HACCEL keys);
 // shows only once that time has gone without a call that ends it.
 bool set_busy_pointer(os2::HWND frame, bool busy, std::chrono::milliseconds delay = {});
 bool busy_pointer(os2::HWND frame);
+
+// A short note drawn small in the upper left corner of an entry field (the
+// display's settings: "18 · SCI"). It is no part of the field's text: never
+// copied, selected or read back with it. Empty: none.
+bool set_field_note(os2::HWND field, std::string_view note);
+std::string field_note(os2::HWND field);
 
 bool set_tooltip(os2::HWND hwnd, std::string_view text);
 std::string tooltip(os2::HWND hwnd);

@@ -13,6 +13,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
+#include "platform/rexx/command_groups.h"
 
 namespace rexx::halt {
 namespace {
@@ -174,6 +175,8 @@ APIRET RexxSetHalt(ULONG pid, ULONG tid) {
     }
   }
   if (!found) return RXARI_NOT_FOUND;
+  // A run waiting for a command sees its halt only when the command ends.
+  rexx::command_groups::end_all();
   if (auto interrupt = g_read_interrupter.load()) interrupt(tid);
   return RXARI_OK;
 }

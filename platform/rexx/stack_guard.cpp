@@ -19,6 +19,7 @@
 
 #include "platform/dos/immortal.h"
 #include "platform/rexx/halt.h"
+#include "platform/rexx/memory_ceiling.h"
 #include "platform/rexx/rexx.h"
 
 namespace rexx::stack_guard {
@@ -104,7 +105,7 @@ void watch_for_exhaustion() {
 // thousands) after a run was halted by the guard; every other line goes
 // where it would go without the exit.
 os2::LONG quiet_traceback(os2::LONG function, os2::LONG subfunction, os2::PEXIT) {
-  const bool traceback = function == os2::RXSIO && subfunction == os2::RXSIOTRC && t_tripped;
+  const bool traceback = function == os2::RXSIO && subfunction == os2::RXSIOTRC && run_stopped();
   return traceback ? os2::RXEXIT_HANDLED : os2::RXEXIT_NOT_HANDLED;
 }
 constexpr os2::PCSZ kQuietExit = "TovalinStackGuard";
@@ -170,6 +171,8 @@ void run_ended() {
 }
 
 bool tripped() { return t_tripped; }
+
+bool run_stopped() { return t_tripped || memory_ceiling::exceeded(); }
 
 os2::PRXSYSEXIT exits_for(os2::PRXSYSEXIT exits) {
   return exits == nullptr && t_guard.stack_low != nullptr ? g_quiet_exits : exits;

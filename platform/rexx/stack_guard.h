@@ -22,6 +22,17 @@
 
 namespace rexx::stack_guard {
 
+// What a thread that runs macros asks for: a stack of `thread_stack` bytes
+// (only the pages a run touches are used) guarded `depth` bytes down, some
+// 60,000 REXX call levels.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr std::size_t thread_stack = std::size_t{1} << 30;  // sanitizer frames are larger
+inline constexpr std::size_t depth = std::size_t{384} << 20;
+#else
+inline constexpr std::size_t thread_stack = std::size_t{512} << 20;
+inline constexpr std::size_t depth = std::size_t{64} << 20;
+#endif
+
 // On a thread whose stack has room for `usable` bytes and a good deal more:
 // places its guard there, with a signal stack for the fault handler.
 void arm(std::size_t usable);
@@ -35,6 +46,11 @@ void run_ended();
 // guard: its trace lines after that are the interpreter's traceback of
 // every level, which a program may drop.
 bool tripped();
+// True when the run was stopped by the guard or by its memory ceiling
+// (memory_ceiling.h): its trace lines from then on are the interpreter's
+// report and traceback of every level, which a program drops and replaces
+// with a line of its own.
+bool run_stopped();
 // The exit list a run on the calling thread passes: a run without exits on a
 // guarded thread gets one that only drops that traceback. A program's own
 // RXSIO exit drops it itself (it asks tripped()).

@@ -3,7 +3,8 @@
 // which would crash the interpreter, runs as a macro that returns no value;
 // a program named by file is read here, from the current directory; and an
 // outermost run can be halted from another thread (halt.h) and is halted by
-// the stack guard when it recurses too deeply (stack_guard.h).
+// the stack guard when it recurses too deeply (stack_guard.h), and by its
+// memory ceiling when it takes too much (memory_ceiling.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/rexx/halt.h"
+#include "platform/rexx/memory_ceiling.h"
 #include "platform/rexx/regina.h"
 #include "platform/rexx/rexx.h"
 #include "platform/rexx/source_check.h"
@@ -148,9 +150,14 @@ APIRET RexxStart(LONG argc, PRXSTRING argv, PCSZ program_name, PRXSTRING instore
   const bool outermost = t_depth == 1;
   if (outermost) rexx::stack_guard::run_starting(program_name);
   rexx::halt::Run haltable(outermost);
+  if (outermost) rexx::memory_ceiling::run_starting();
   const APIRET rc = start_run(argc, argv, program_name, instore, environment, call_type,
                               rexx::stack_guard::exits_for(exits), return_code, result);
-  if (haltable.ended(rc)) rexx::renew_thread_interpreter();
+  if (outermost) rexx::memory_ceiling::run_ended();
+  // A run past its memory ceiling leaves that memory with the interpreter
+  // (its queue, its variables): a fresh one gives it back.
+  const bool renew = haltable.ended(rc);
+  if (renew || (outermost && rexx::memory_ceiling::exceeded())) rexx::renew_thread_interpreter();
   if (outermost) rexx::stack_guard::run_ended();
   return rc;
 }

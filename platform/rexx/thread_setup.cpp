@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/dos/immortal.h"
+#include "platform/rexx/command_groups.h"
 #include "platform/rexx/halt.h"
 #include "platform/rexx/regina.h"
 #include "platform/rexx/registrations.h"
@@ -86,6 +87,7 @@ thread_local unsigned t_runs = 0;
 
 void prepare_thread() {
   if (!t_set_up) {
+    command_groups::watch_forks();
     keep_unknown_functions_from_the_shell();
     set_up_keeping_signals();
     t_set_up = true;

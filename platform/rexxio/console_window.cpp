@@ -3,6 +3,7 @@
 // run notices and the state of a read show in the output and the title.
 #include "platform/rexxio/console_window.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ using namespace os2;
 constexpr const char* title = "Tovalin console";
 
 // Dialog units, like the keypads. Where it stands is the program's choice
-// (rexxio::place_console); its size is the console's own.
+// (rexxio::place_console, in pixels); its size is the console's own.
 constexpr POINTL frame_size{200, 172};
 constexpr LONG margin = 4;
 constexpr LONG input_height = 12;
@@ -173,15 +174,22 @@ MRESULT CONSOLE(HWND client, ULONG message, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-HWND build_console_window(HWND parent, POINTL frame_place) {
-  POINTL dialog[] = {frame_place,
-                     frame_size,
+POINTL console_pixel_size() {
+  POINTL size = frame_size;
+  return WinMapDlgPoints(HWND_DESKTOP, &size, 1, TRUE) ? size : POINTL{0, 0};
+}
+
+HWND build_console_window(HWND parent, POINTL place, LONG width) {
+  POINTL units = frame_size;
+  if (const POINTL full = console_pixel_size(); width > 0 && width < full.x)
+    units.x = std::max<LONG>(frame_size.x / 2, frame_size.x * width / full.x);
+  POINTL dialog[] = {units,
                      {margin, margin},
-                     {frame_size.x - 2 * margin, input_height},
+                     {units.x - 2 * margin, input_height},
                      {margin, margin + input_height + margin},
-                     {frame_size.x - 2 * margin, frame_size.y - input_height - 3 * margin}};
+                     {units.x - 2 * margin, units.y - input_height - 3 * margin}};
   if (!WinMapDlgPoints(HWND_DESKTOP, dialog, std::size(dialog), TRUE)) return 0;
-  const auto& [place, size, input_at, input_size, output_at, output_size] = dialog;
+  const auto& [size, input_at, input_size, output_at, output_size] = dialog;
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST;
   const HWND frame = WinCreateWindow(parent, WC_FRAME, title, 0, place.x, place.y, size.x, size.y, 0,
                                      HWND_TOP, 0, &flags, nullptr);

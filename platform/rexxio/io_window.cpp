@@ -20,7 +20,8 @@ struct Console {
 };
 Console console;  // main thread only
 ULONG last_handle = 0;
-POINTL console_place{0, 0};  // dialog units; the program says where
+POINTL console_place{0, 0};  // pixels; the program says where
+LONG console_width = 0;      // pixels; 0: the console's own
 
 void interrupt_pause(ULONG) { rexxio::detail::channel().interrupt(); }
 
@@ -34,7 +35,7 @@ ULONG REXXCREATEIOWINDOW(HWND parent, HWND* console_window) {
   if (console_window != nullptr) *console_window = 0;
   if (console.handle != 0 && WinIsWindow(0, console.frame)) return 0;
   if (WinRegisterClass(0, console_class, CONSOLE, 0, 0) == FALSE) return 0;
-  const HWND frame = build_console_window(parent, console_place);
+  const HWND frame = build_console_window(parent, console_place, console_width);
   if (frame == 0) return 0;
   channel().open(WinWindowFromID(frame, FID_CLIENT));
   rexx::trace::set_pause_interrupter(interrupt_pause);
@@ -58,7 +59,12 @@ BOOL REXXDESTROYIOWINDOW(ULONG handle) {
 
 namespace rexxio {
 
-void place_console(os2::POINTL place) { console_place = place; }
+void place_console(os2::POINTL place, os2::LONG width) {
+  console_place = place;
+  console_width = width;
+}
+
+os2::POINTL console_size() { return detail::console_pixel_size(); }
 
 void use_stream_console(std::FILE* out, std::FILE* in) { detail::channel().set_streams({out, in}); }
 

@@ -48,8 +48,12 @@ inline constexpr os2::USHORT output_id = 1;
 inline constexpr os2::USHORT input_id = 2;
 
 // Main thread, before REXXCREATEIOWINDOW: where the console's lower left
-// corner stands on the desktop, in dialog units (0, 0 until said).
-void place_console(os2::POINTL place);
+// corner stands on the desktop, in pixels (0, 0 until said), and its width
+// in pixels when it is to be narrower than its own (0: its own).
+void place_console(os2::POINTL place, os2::LONG width = 0);
+// The console window's size in pixels (its interior), once the window system
+// is initialised: for a program that places it.
+os2::POINTL console_size();
 
 // For the key driver: call before REXXCREATEIOWINDOW. Every line the macros
 // write is printed to `out` as "console<TAB>TEXT" when the console shows it,

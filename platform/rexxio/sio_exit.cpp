@@ -58,8 +58,8 @@ LONG sio_exit(LONG function, LONG subfunction, PEXIT parameters) {
   if (function != RXSIO || parameters == nullptr) return RXEXIT_NOT_HANDLED;
   switch (subfunction) {
     case RXSIOTRC:
-      // The traceback of a run the stack guard halted: a line per level.
-      if (rexx::stack_guard::tripped()) return RXEXIT_HANDLED;
+      // The traceback of a run a guard stopped: a line per level.
+      if (rexx::stack_guard::run_stopped()) return RXEXIT_HANDLED;
       [[fallthrough]];
     case RXSIOSAY: write(parameters, subfunction == RXSIOTRC); return RXEXIT_HANDLED;
     case RXSIOTRD: read(parameters, false); return RXEXIT_HANDLED;

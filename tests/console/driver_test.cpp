@@ -39,6 +39,48 @@ TEST(KeyDriver, PrintsConsoleLinesAndAnswersReadsFromStandardInput) {
             "P2\tALPHA\tok\n");
 }
 
+// What a macro's commands print, and the number check's SAY, PULL and
+// error, appear in the console, not on the terminal (standard output and
+// error, which the driver's output here holds too).
+TEST(KeyDriver, CommandsAndTheNumberCheckSpeakInTheConsole) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* keys;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"address system", "PROGRAM1.CAL", "address system 'echo out; echo err >&2'\nreturn 5\n", "P1",
+       "(start)\t0\tok\nconsole\tout\nconsole\terr\nP1\t5\tok\n"},
+      {"address command", "PROGRAM1.CAL", "address command 'echo out'\nreturn 5\n", "P1",
+       "(start)\t0\tok\nconsole\tout\nP1\t5\tok\n"},
+      {"the number check's SAY and PULL", "DATATYPE.CAL",
+       "parse arg text, kind\nsay 'check' text\npull answer\nsay 'got' answer\nreturn datatype(text, 'N')\n", "7 P",
+       "(start)\t0\tok\n7\t7\tok\nconsole\tcheck 7\nconsole\tgot YES\nP\t0\tok\n"},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    folder.write(c.file, c.text);
+    std::vector<std::string> keys;
+    for (std::string_view rest = c.keys; !rest.empty();) {
+      const std::size_t blank = rest.find(' ');
+      keys.emplace_back(rest.substr(0, blank));
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+    EXPECT_EQ(drive(keys, "yes\n"), c.output) << c.name;
+  }
+}
+
+// The number check's REXX error goes to the console as well.
+TEST(KeyDriver, TheNumberChecksErrorIsInTheConsole) {
+  Folder folder;
+  folder.write("DATATYPE.CAL", "return 1 / 0\n");
+  const std::string output = drive({"7", "P"}, "");
+  EXPECT_NE(output.find("console\tError 42 running \"DATATYPE.CAL\""), std::string::npos) << output;
+  EXPECT_EQ(output.find("\nError 42"), std::string::npos) << output;
+}
+
 TEST(KeyDriver, TracesWhileTheSwitchIsOn) {
   Folder folder;
   folder.write("PROGRAM1.CAL", "a = 2\nreturn a * 3\n");

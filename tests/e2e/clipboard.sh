@@ -17,11 +17,10 @@ for selection in clipboard primary; do
 done
 e2e_expect_display 12.5
 
-# Reading the display left the keyboard in the field: give it back.
-e2e_focus_keypad
-
+# Reading the display (a click into it) left the keys with the keypad; a
+# pasted ',' is the decimal point, as a typed one is.
 printf ' 3,5e-2\n' | xclip -selection clipboard -i
 e2e_xdotool key Escape ctrl+v
-e2e_expect_display 35E-2
+e2e_expect_display 3.5E-2
 
 e2e_close

@@ -44,7 +44,9 @@ console96=$(size tovalin6 text_view)
 resources 'Xft.dpi: 192'
 at192=$(size tovalin4)
 twice "Xft.dpi 192" "$at96" "$at192"
-twice "the console at Xft.dpi 192" "$console96" "$(size tovalin6 text_view)"
+# Without a place planned (TOVALIN_STATE=off): on this small screen the
+# console would otherwise be made narrower to stand beside the keypad.
+twice "the console at Xft.dpi 192" "$console96" "$(TOVALIN_STATE=off size tovalin6 text_view)"
 
 resources 'Xft.dpi: 96'
 scaled=$(TOVALIN_SCALE=2 size tovalin4)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tovalin4 driven from the keyboard on a real X server: typed keys press the
-# keys they name; the display field takes what is typed only once it has
-# been clicked into (a click on the keypad's background gives the keys back
-# to the keypad); Escape halts a macro that loops, and the keypad goes on.
+# keys they name, also after a click into the display (which may select its
+# number but never keeps the keyboard); Escape halts a macro that loops, and
+# the keypad goes on.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 mkdir -p "$e2e_tmp/files"
@@ -20,12 +20,16 @@ e2e_focus_keypad
 e2e_xdotool key 2 plus 3 equal
 e2e_expect_display 5
 
-# Reading the display clicked into it and selected its text: a typed 9
-# replaces that text in the field and reaches no key.
-e2e_xdotool key 9
-e2e_expect_display 9
-e2e_focus_keypad
-e2e_xdotool key plus 1 Return
+# Reading the display clicked into it: the keys typed next still reach the
+# keypad (77 is typed, not written into the field), Escape clears and Ctrl+C
+# copies the number.
+e2e_xdotool key 7 7
+e2e_expect_display 77
+e2e_read_display >/dev/null
+e2e_xdotool key Escape plus 1 equal
+e2e_expect_display 1
+e2e_read_display >/dev/null
+e2e_xdotool key 5 plus 1 Return
 e2e_expect_display 6
 
 e2e_focus_keypad

@@ -68,7 +68,9 @@ e2e_find_window() {
 # e2e_start PROGRAM [FILE...]: runs it from the build directory in a
 # directory of its own holding only copies of the FILEs, with a state folder
 # of its own (XDG_STATE_HOME; e2e_state names it afterwards), and waits for
-# its window.
+# its window. The program's environment has the NAME=VALUE words of the
+# array e2e_env too (a locale: set here, bash itself would try to load it).
+e2e_env=()
 e2e_starts=0
 e2e_state=
 e2e_start() {
@@ -85,7 +87,7 @@ e2e_start() {
     e2e_state=$e2e_tmp/state-$e2e_starts
     mkdir -p "$e2e_state"
   fi
-  (cd "$e2e_tmp/run" && exec env TOVALIN_GEOMETRY=1 XDG_STATE_HOME="$e2e_state" "$e2e_build/$e2e_program" \
+  (cd "$e2e_tmp/run" && exec env ${e2e_env[@]+"${e2e_env[@]}"} TOVALIN_GEOMETRY=1 XDG_STATE_HOME="$e2e_state" "$e2e_build/$e2e_program" \
       >"$e2e_tmp/stdout" 2>"$e2e_tmp/stderr") &
   e2e_pid=$!
   e2e_until e2e_find_window || e2e_fail "$e2e_program showed no window"

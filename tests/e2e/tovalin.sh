@@ -38,8 +38,9 @@ e2e_xdotool windowfocus --sync "$e2e_window"
 e2e_xdotool mousemove --window "$e2e_window" $((dx / 2)) $((dy + dh / 2)) type 9
 e2e_expect_display 9
 
-# Escape is no close request (reading the display left the keyboard there):
-# the click after it is handled after it, by a program still running.
+# Escape is no close request (here it reaches the keypad through the display
+# that reading it clicked into): the click after it is handled after it, by a
+# program still running.
 e2e_xdotool key Escape
 e2e_click C
 e2e_expect_display 0
@@ -50,11 +51,12 @@ e2e_expect_display 15
 e2e_xdotool key End  # no selection in the picture
 e2e_screenshot tovalin
 
-# What the user types into the display stays there until the next key.
+# The display never keeps the keyboard: after a click into it, typed keys
+# still work the keypad.
 e2e_read_display >/dev/null
 e2e_xdotool type 77
 e2e_expect_display 77
 e2e_click 4
-e2e_expect_display 4
+e2e_expect_display 774
 
 e2e_close

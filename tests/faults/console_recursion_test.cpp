@@ -2,6 +2,7 @@
 // one line that names it, not the interpreter's traceback of every level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "console/programs.h"
@@ -14,7 +15,9 @@ namespace faults {
 namespace {
 
 TEST(ConsoleRecursion, IsOneLineInTheConsole) {
-  if (!normal_build) GTEST_SKIP() << "deep recursion under a sanitizer";
+  if (signals_held_back) GTEST_SKIP() << "a late halt under ThreadSanitizer";
+  // Enough for a sanitizer's heap to reach the stack guard first.
+  setenv("TOVALIN_MEMORY_MB", "1024", 1);
   Folder folder;
   folder.write("PROGRAM1.CAL", "say 'deep'\ncall f\nf: call f\n");
   Keypad keypad(folder, console::tovalin6_program);

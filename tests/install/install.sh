@@ -17,6 +17,9 @@ fail() { printf 'install test: %s\n' "$*" >&2; exit 1; }
 prefix="$tmp/the prefix"
 (cd "$root" && ./dev install "$prefix") >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "./dev install failed"; }
 
+# The project's version, as CMakeLists.txt gives it.
+version=$(sed -n 's/^project(tovalin VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
 programs=()
 for p in tovalin tovalin2 tovalin4 tovalin6; do
   if [ -x "$root/build/$p" ]; then programs+=("$p"); fi
@@ -44,6 +47,10 @@ for p in "${programs[@]}"; do
   [ "$(readlink "$prefix/bin/$p")" = ../libexec/tovalin/launch ] || fail "bin/$p is not a relative link to the launcher"
   expect_file 644 "share/applications/org.tovalin.$p.desktop"
   expect_file 644 "share/metainfo/org.tovalin.$p.metainfo.xml"
+  # The licence and this version's release, as software centres show them.
+  metainfo=$prefix/share/metainfo/org.tovalin.$p.metainfo.xml
+  grep -qF '<project_license>MIT</project_license>' "$metainfo" || fail "$p's metainfo names no MIT licence"
+  grep -qF "<release version=\"$version\"" "$metainfo" || fail "$p's metainfo has no release $version"
   expect_file 644 "share/man/man1/$p.1.gz"
   entry=$prefix/share/applications/org.tovalin.$p.desktop
   for line in "Exec=\"$prefix/bin/$p\"" Icon=tovalin Terminal=false \

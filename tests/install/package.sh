@@ -47,6 +47,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 names=" $(printf '%s\n' "$depends" | tr ',' '\n' | awk '{ print $1 }' | tr '\n' ' ')"
 for lib in libc6 libx11-6 libregina3 libfltk1.3; do [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"; done
 dpkg-deb -x "$deb" "$tmp/unpacked"
+# The licence: MIT (Debian's name for it is Expat), as the source tree's LICENSE says.
+grep -qxF 'License: Expat' "$tmp/unpacked/usr/share/doc/tovalin/copyright" || fail "the copyright file names no MIT (Expat) licence"
+grep -qxF 'Copyright (c) 2026 The Tovalin developers' "$root/LICENSE" || fail "LICENSE lacks its copyright line"
 ldconfig -p >"$tmp/ldconfig"
 for program in "$tmp"/unpacked/usr/libexec/tovalin/*; do
   [ "$(head -c 4 "$program" | od -An -c | tr -d ' ')" = '177ELF' ] || continue

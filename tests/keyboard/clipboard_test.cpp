@@ -43,7 +43,8 @@ constexpr PasteRow paste_rows[] = {
     {"tovalin4", " 12.5e-3\r\n", "12.5E-3", 0},
     {"tovalin6", "7E2", "7E2", 0},
     {"tovalin4", "-.5", "-.5", 0},
-    {"tovalin4", "1,234", "1234", 1},       // no entry key names ','
+    {"tovalin4", "1,25", "1.25", 0},        // ',' is the decimal point too
+    {"tovalin4", "1,234.5", "1.2345", 1},   // once
     {"tovalin4", "1 2", "12", 1},           // nor a blank inside
     {"tovalin4", "2+3", "23", 1},           // nor an operator
     {"tovalin4", "1.2.3", "1.23", 1},       // the second '.' is refused by its key

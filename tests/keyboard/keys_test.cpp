@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform/pm/headless.h"
+#include "platform/pm/keypad.h"
 #include "tests/keyboard/support.h"
 
 namespace keyboard_test {
@@ -183,20 +185,96 @@ TEST(TypedKeys, OthersDoNothing) {
   EXPECT_EQ(program.alarms(), 0);
 }
 
-// The display field takes what is typed once the user clicked into it; the
-// keypad gets nothing then. The core keeps the focus where the click put it.
-TEST(TypedKeys, GoToTheDisplayFieldOnceItWasClickedInto) {
+// The display never keeps the keyboard: a click into it (to select the
+// number) leaves the keys to the keypad, and Ctrl+C copies the number.
+TEST(TypedKeys, StillWorkTheKeypadAfterAClickIntoTheDisplay) {
+  for (const char* name : {"tovalin", "tovalin4"}) {
+    SCOPED_TRACE(name);
+    Folder folder;
+    Program program(name);
+    const HWND display = WinWindowFromID(program.client(), 267);
+    pm::click(display, 1);
+    program.settle();
+    EXPECT_NE(WinQueryFocus(HWND_DESKTOP), display);
+    for (const Stroke& s : {ch('7'), ch('7'), escape, ch('1'), ch('+'), ch('1'), ch('=')}) program.type(s);
+    EXPECT_EQ(program.display(), "2");
+    program.type(ctrl('c'));
+    EXPECT_EQ(pm::clipboard(), "2");
+  }
+}
+
+constexpr Stroke tab = vk(VK_TAB, '\t');
+constexpr Stroke back_tab = {KC_VIRTUALKEY | KC_CHAR | KC_SHIFT, '\t', VK_TAB};
+constexpr Stroke space = ch(' ');
+
+// Tab and Shift+Tab move the focus over the keys in their order, round the
+// keypad; Space and Enter press the key that has it, and Escape still clears.
+TEST(FocusRing, TabMovesItAndSpaceOrEnterPressTheKey) {
   Folder folder;
   Program program("tovalin");
-  const HWND display = WinWindowFromID(program.client(), 267);
-  pm::click(display, 1);
-  program.settle();
-  ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), display);
+  std::vector<HWND> keys;
+  for (const HWND child : pm::children(program.client()))
+    if (pm::style(child) & WS_TABSTOP) keys.push_back(child);
+  ASSERT_GT(keys.size(), 3u);
+  program.type(tab);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), keys[0]);
+  program.type(tab);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), keys[1]);
+  program.type(back_tab);
+  program.type(back_tab);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), keys.back());  // round the keypad
+  program.type(tab);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), keys[0]);
+  const std::string first = pm::text(keys[0]);  // "9"
   program.forget_commands();
-  program.type(ch('5'));
+  program.type(space);
+  program.type(newline);
+  program.type(keypad_enter);
+  EXPECT_EQ(program.display(), first + first + first);
+  ASSERT_EQ(program.commands().size(), 3u);
+  EXPECT_EQ(program.commands()[0].id, pm::window_id(keys[0]));
   program.type(escape);
-  EXPECT_TRUE(program.commands().empty());
   EXPECT_EQ(program.display(), "0");
+  // A click on a key gives the keyboard back to the keypad: Enter is "Enter" again.
+  program.click("2 + 3");
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), program.client());
+  program.type(newline);
+  EXPECT_EQ(program.display(), "5");
+}
+
+// On the form box, Space switches the form, as a click does.
+TEST(FocusRing, SpaceSwitchesTheFocusedBox) {
+  Folder folder;
+  Program program("tovalin4");
+  const HWND box = pm::find_by_text(program.client(), "Scientific");
+  ASSERT_NE(box, NULLHANDLE);
+  while (WinQueryFocus(HWND_DESKTOP) != box) program.type(tab);
+  program.type(space);
+  EXPECT_EQ(pm::text(box), "Engineering");
+}
+
+// The settings in force stand in the display's corner, apart from its text;
+// the form box names the form in force, marked, and its tooltip says what a
+// click switches to.
+TEST(Settings, ShowInTheDisplaysCornerAndOnTheFormBox) {
+  Folder folder;
+  Program program("tovalin4");
+  const HWND display = WinWindowFromID(program.client(), 267);
+  const HWND box = pm::find_by_text(program.client(), "Scientific");
+  ASSERT_NE(box, NULLHANDLE);
+  EXPECT_EQ(pm::field_note(display), "9 \u00b7 SCI");
+  EXPECT_TRUE(pm::checked(box));
+  EXPECT_NE(pm::tooltip(box).find("scientific form"), std::string::npos) << pm::tooltip(box);
+  program.click("1 8 P");
+  EXPECT_EQ(program.display(), "0");
+  EXPECT_EQ(pm::field_note(display), "18 \u00b7 SCI");
+  program.click("Scientific");
+  EXPECT_EQ(pm::text(box), "Engineering");
+  EXPECT_TRUE(pm::checked(box));
+  EXPECT_NE(pm::tooltip(box).find("A click switches to scientific form"), std::string::npos) << pm::tooltip(box);
+  EXPECT_EQ(pm::field_note(display), "18 \u00b7 ENG");
+  program.type(ctrl('c'));
+  EXPECT_EQ(pm::clipboard(), "0");  // the number alone
 }
 
 }  // namespace

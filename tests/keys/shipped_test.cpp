@@ -64,6 +64,35 @@ const Case cases[] = {
 
 class Shipped : public testing::TestWithParam<Case> {};
 
+// Under a locale that writes a decimal comma the driver prints what the
+// display shows: the comma, on the key too; ',' and '.' typed both enter
+// it, and TOVALIN_DECIMAL overrides the locale.
+TEST(Locale, ADecimalCommaLocaleShowsTheComma) {
+  const WorkFolder folder("tovalin-keys-test");
+  struct Row {
+    const char* settings;
+    const char* arguments;
+    const char* last_line;
+  };
+  const Row rows[] = {
+      {"LC_ALL= LC_NUMERIC= LANG=de_DE.UTF-8", "tovalin4 1 / 4 =", "=\t0,25\tok\n"},
+      {"LC_ALL=fr_FR.UTF-8 LANG=C", "tovalin6 1 , 5 + 1 =", "=\t2,5\tok\n"},
+      {"LC_ALL=de_DE.UTF-8 TOVALIN_DECIMAL=.", "tovalin4 1 / 4 =", "=\t0.25\tok\n"},
+      {"LC_ALL=C TOVALIN_DECIMAL=,", "tovalin4 1 0 / 8 =", "=\t1,25\tok\n"},
+  };
+  for (const Row& r : rows) {
+    const Driven run = drive(r.arguments, r.settings);
+    EXPECT_EQ(run.status, 0) << r.settings << " " << r.arguments << ": " << run.err;
+    EXPECT_TRUE(run.out.ends_with(r.last_line)) << r.settings << " " << r.arguments << ":\n" << run.out;
+  }
+  // A setting that is no mark is said, and the locale decides.
+  const Driven run = drive("tovalin4 1 / 4 =", "LC_ALL=de_DE.UTF-8 TOVALIN_DECIMAL=comma");
+  EXPECT_TRUE(run.out.ends_with("=\t0,25\tok\n")) << run.out;
+  EXPECT_NE(run.err.find("tovalin4: TOVALIN_DECIMAL 'comma' is neither '.' nor ','; the locale decides\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_P(Shipped, AnEmptyFolderRunsWithACopyOfTheShippedMacros) {
   const Case& c = GetParam();
   WorkFolder folder("tovalin-keys-test");

@@ -2,6 +2,8 @@
 // its standard error at a file (as a desktop start does), keeps the log and
 // writes; the parent reads the file, the log, and how the child ended.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,17 +110,32 @@ TEST(StderrLog, RotatesOnceBeforeTheLogReachesItsLimit) {
 }
 
 // A full disk loses the log's lines, never the program's time or its
-// standard error.
+// standard error. The log's writes fail past a file size limit, as on a
+// full disk; standard error is a FIFO read here, which no such limit binds.
 TEST(StderrLog, AFullDiskLosesOnlyTheLog) {
   LogFolder folder;
-  fs::create_symlink("/dev/full", folder.log_path());
+  const fs::path errors = folder.path() / "stderr";
+  ASSERT_EQ(mkfifo(errors.c_str(), 0600), 0);
+  // Opened before the fork, with no thread running: the child's lines (some
+  // 9 KB) wait in the FIFO until it has ended.
+  const int reader = open(errors.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   const int status = in_child(folder, [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "line %d\n", i);
   });
+  std::string said;
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(got));
+  close(reader);
   ASSERT_TRUE(WIFEXITED(status));
-  const std::vector<std::string> lines = folder.lines("stderr");
-  ASSERT_EQ(lines.size(), 1000u);
-  EXPECT_EQ(lines.back(), "line 999");
+  int lines = 0;
+  for (const char c : said) lines += c == '\n';
+  ASSERT_EQ(lines, 1000);
+  EXPECT_TRUE(said.ends_with("line 999\n"));
+  EXPECT_LE(fs::file_size(folder.log_path()), 4096u);
 }
 
 // tovalin6 hears every line, the last even without its line end.
@@ -139,6 +156,40 @@ TEST(StderrLog, HandsEachLineToItsListener) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(folder.read("stderr"), "a\nbc\nd");
+}
+
+// A FIFO, a symbolic link or a folder where the log would be: the program
+// neither waits nor follows the link, says once that it keeps no log, and
+// its messages still reach standard error.
+TEST(StderrLog, AnOddFileInItsPlaceIsRefusedOnce) {
+  enum class Odd { fifo, symlink, folder };
+  struct Case {
+    Odd odd;
+    const char* why;
+  };
+  const Case cases[] = {{Odd::fifo, "not a regular file"},  // no reader: not even opened
+                        {Odd::symlink, "a symbolic link, not a file"},
+                        {Odd::folder, "not a regular file"}};
+  for (const Case& c : cases) {
+    LogFolder folder;
+    const fs::path target = folder.path() / "elsewhere";
+    switch (c.odd) {
+      case Odd::fifo: ASSERT_EQ(mkfifo(folder.log_path().c_str(), 0600), 0); break;
+      case Odd::symlink:
+        folder.write("elsewhere", "kept\n");
+        fs::create_symlink(target, folder.log_path());
+        break;
+      case Odd::folder: fs::create_directory(folder.log_path()); break;
+    }
+    const int status = in_child(folder, [] { std::fprintf(stderr, "a message\n"); });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string said = folder.read("stderr");
+    const std::string refusal = "tovalin4: no log of these messages is kept: " + folder.log_path().string() + ": " + c.why + "\n";
+    EXPECT_EQ(said, refusal + "a message\n") << static_cast<int>(c.odd);
+    if (c.odd == Odd::symlink) {
+      EXPECT_EQ(folder.read("elsewhere"), "kept\n");
+    }
+  }
 }
 
 }  // namespace

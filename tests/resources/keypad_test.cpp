@@ -51,7 +51,7 @@ std::vector<std::pair<ULONG, LONG>> sorted(std::span<const PresParam> params) {
 
 ULONG style_of(Kind kind) {
   switch (kind) {
-    case Kind::display: return WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
+    case Kind::display: return WS_VISIBLE | ES_READONLY | ES_RIGHT | ES_AUTOSCROLL | ES_MARGIN;
     case Kind::key: return WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOPOINTERFOCUS;
     case Kind::check_box: return WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_NOPOINTERFOCUS;
   }
@@ -75,7 +75,7 @@ void check_keypad(const ResourceModule& module, controls::Program program, std::
   const DialogItem& frame = dialog->item;
   EXPECT_STREQ(frame.class_name, WC_FRAME);
   EXPECT_EQ(frame.text, std::string_view("\xFF\0\0", 3));
-  EXPECT_EQ(frame.style, WS_VISIBLE);
+  EXPECT_EQ(frame.style, 0u);  // shown by the main routine once placed
   EXPECT_EQ(frame.control_data, FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST);
   EXPECT_EQ(frame.id, 0);
   EXPECT_EQ(frame.x, 100);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +46,44 @@ TEST(State, AKillInTheMiddleOfAMacroKeepsWhatItStored) {
   ASSERT_EQ(again.status, 0);
   EXPECT_TRUE(again.errors.empty()) << again.errors.front();
   EXPECT_EQ(again.displays.back(), "42");
+}
+
+// A signal that ends the program (a logout, a kill, Ctrl+C) writes what is
+// pending first: 20 quick M+ 5, then the signal while a macro runs.
+TEST(State, AnEndingSignalWritesWhatIsPending) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    Place place;
+    place.write_macro("PROGRAM1.CAL", "do forever\nnop\nend\n");
+    std::string keys;
+    for (int i = 0; i < 20; ++i) keys += "5 M+ 0 1 ";
+    Running running(place, "tovalin4", keys + "P1");
+    ASSERT_TRUE(running.started());
+    // The start and 80 keys printed: the last M+ is done, the loop runs.
+    ASSERT_TRUE(eventually([&] { return running.lines().size() == 81; })) << signal;
+    running.send(signal);
+    EXPECT_EQ(running.wait().status, -1) << signal;
+    const Driven again = drive(place, "tovalin4", "MR 0 1");
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(again.displays.back(), "100") << signal;
+  }
+}
+
+// The same signal ends a command the macro started, with the program.
+TEST(State, AnEndingSignalEndsTheMacrosCommand) {
+  Place place;
+  place.write_macro("PROGRAM1.CAL",
+                    "address system 'echo $$ > command.pid.new && mv command.pid.new command.pid && exec sleep 987650'\n"
+                    "return 5\n");
+  Running running(place, "tovalin4", "P1");
+  ASSERT_TRUE(running.started());
+  long pid = 0;
+  ASSERT_TRUE(eventually([&] {
+    std::ifstream in(place.macros() / "command.pid");
+    return static_cast<bool>(in >> pid);
+  }));
+  running.send(SIGTERM);
+  EXPECT_EQ(running.wait().status, -1);
+  EXPECT_TRUE(eventually([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; })) << pid;
 }
 
 // What a write cut short leaves goes at the next start, once it is old

@@ -61,5 +61,22 @@ TEST(StateFormat, LeavesOutWhatCouldNotBeReadBack) {
   EXPECT_EQ(parsed.saved.registers[1], "2");
 }
 
+// The keypad's places, one per screen, come back in their order; a bad one
+// or a second one for a screen is a fault like any other item's.
+TEST(StateFormat, KeepsThePlacesOfTheKeypad) {
+  macro::SavedState saved;
+  saved.places = {{"1280x900", 412, 230}, {"1024x768", 0, 40}};
+  const std::string file = macro::format_state(saved);
+  EXPECT_NE(file.find("\nposition 1280x900 412 230\nposition 1024x768 0 40\n"), std::string::npos) << file;
+  const macro::ParsedState parsed = macro::parse_state(file);
+  EXPECT_EQ(parsed.damage, "");
+  EXPECT_EQ(parsed.saved.places, saved.places);
+  for (const char* bad : {"position 1280x900 x 3\n", "position 1280x900 1 2\nposition 1280x900 3 4\n"}) {
+    const macro::ParsedState p = macro::parse_state(std::string("tovalin-state 1\nprecision 12\n") + bad + "end\n");
+    EXPECT_NE(p.damage, "") << bad;
+    EXPECT_EQ(p.saved.precision, "12");
+  }
+}
+
 }  // namespace
 }  // namespace state_test

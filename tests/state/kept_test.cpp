@@ -9,6 +9,7 @@
 #include "macro/programs.h"
 #include "macro/state_format.h"
 #include "platform/pm/headless.h"
+#include "platform/pm/keypad.h"
 #include "platform/pm/pm.h"
 #include "tests/state/support.h"
 #include "tests/support/program.h"
@@ -58,6 +59,28 @@ TEST(State, KeepsARegistersTextExactly) {
   const Driven again = drive(place, "tovalin4", "P2");
   ASSERT_EQ(again.displays.size(), 2u);
   EXPECT_EQ(again.displays[1], "[1.5E3  ] -.5");
+}
+
+// The longest text the state file keeps is kept across a restart; a longer
+// one is refused at the SET (RC 6, one line), in both programs that keep
+// registers, so nothing the macro was told it stored is lost later.
+TEST(State, KeepsTheLongestRegisterAndRefusesALongerOne) {
+  for (const char* program : {"tovalin4", "tovalin6"}) {
+    Place place;
+    place.write_macro("PROGRAM1.CAL",
+                      "'SET 7' copies(7, 16384)\na = rc\n'SET 8' copies(8, 16385)\nreturn a rc\n");
+    place.write_macro("PROGRAM2.CAL", "'GET 7 a'\n'GET 8 b'\nreturn length(a) length(b)\n");
+    const Driven first = drive(place, program, "P1");
+    ASSERT_EQ(first.status, 0) << program;
+    EXPECT_EQ(first.displays.back(), "0 6") << program;
+    int said = 0;
+    for (const std::string& line : first.errors)
+      said += line.find("SET 8 refused: its value has 16385 characters, and a register keeps at most 16384") !=
+              std::string::npos;
+    EXPECT_EQ(said, 1) << program;
+    const Driven again = drive(place, program, "P2");
+    EXPECT_EQ(again.displays.back(), "16384 1") << program;
+  }
 }
 
 TEST(State, IsFullyOffWithTovalinStateOff) {
@@ -163,7 +186,8 @@ TEST(State, TheScientificBoxShowsTheKeptForm) {
     const HWND box = WinWindowFromID(running.client(), 274);
     const bool engineering = std::string(form) == "engineering";
     EXPECT_EQ(pm::text(box), engineering ? "Engineering" : "Scientific");
-    EXPECT_EQ(pm::checked(box), engineering);
+    EXPECT_TRUE(pm::checked(box));  // the form it names is in force
+    EXPECT_EQ(pm::field_note(WinWindowFromID(running.client(), 267)), engineering ? "9 \u00b7 ENG" : "9 \u00b7 SCI");
   }
   fs::current_path(previous);
 }

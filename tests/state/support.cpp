@@ -154,8 +154,17 @@ Running::~Running() {
   }
 }
 
-void Running::kill_hard() {
-  if (pid_ > 0) ::kill(pid_, SIGKILL);
+void Running::kill_hard() { send(SIGKILL); }
+
+void Running::send(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+std::vector<std::string> Running::lines() const {
+  std::vector<std::string> lines;
+  std::istringstream text(Place::read(out_));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
 }
 
 Driven Running::wait() {

@@ -70,6 +70,9 @@ class Running {
 
   bool started() const { return pid_ > 0; }
   void kill_hard();  // SIGKILL, as a crash or the user's kill -9 ends it
+  void send(int signal);
+  // The lines it has printed so far.
+  std::vector<std::string> lines() const;
   Driven wait();     // its exit and what it printed
 
  private:

@@ -14,6 +14,7 @@
 #include "platform/pm/pm.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/controls.h"
+#include "shell/ending_signals.h"
 #include "tools/keys/driver.h"
 
 namespace keys {
@@ -72,6 +73,7 @@ void settle(const shell::Session& session) { pm::run_until_idle(session.hab); }
 
 int drive(const shell::Program& program, std::span<const std::string_view> keys, std::FILE* out) {
   pm::use_backend(pm::make_headless_backend());
+  shell::end_cleanly_on_signals();  // as the programs do
   // tovalin6's console: its lines go to the output as they appear, its reads
   // take the lines of standard input.
   rexxio::use_stream_console(out, stdin);
