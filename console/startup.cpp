@@ -5,13 +5,16 @@
 #include "console/exits.h"
 #include "console/programs.h"
 #include "console/state.h"
+#include "macro/messages.h"
 #include "macro/run_failure.h"
+#include "macro/tell.h"
 #include "macro/runner.h"
 #include "macro/variant.h"
 #include "platform/pm/placement.h"
 #include "platform/rexx/command_groups.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
+#include "shell/program.h"
 #include "shell/window_place.h"
 
 namespace console {
@@ -47,7 +50,27 @@ void place_beside_keypad() {
   }
 }
 
+// On the thread that reads: the main thread makes windows.
+void ask_for_console() { WinPostMsg(shell::frame_window(), macro::UM_OPEN_CONSOLE, nullptr, nullptr); }
+
 }  // namespace
+
+void open_console() {
+  const HWND window = console_state.console_window.load();
+  if (window != 0 && WinIsWindow(0, window)) {
+    WinSetFocus(HWND_DESKTOP, window);
+    return;
+  }
+  HWND made = 0;
+  const ULONG handle = REXXCREATEIOWINDOW(HWND_DESKTOP, &made);
+  if (handle == 0) {
+    rexxio::reopen_refused();
+    macro::tell("the console cannot be opened again");
+    return;
+  }
+  console_state.console_handle = handle;
+  console_state.console_window.store(made);
+}
 
 void after_queue() {
   place_beside_keypad();
@@ -59,6 +82,7 @@ void after_queue() {
     WinSendMsg(window, WM_SETICON, reinterpret_cast<MPARAM>(WinLoadPointer(HWND_DESKTOP, 0, resources::icon_pointer)),
                nullptr);
   rexxio::set_trace_listener(macro::note_trace_line);
+  rexxio::set_reopener(ask_for_console);
   // What a macro's commands print belongs in the console too.
   rexx::command_groups::send_output_to([](std::string_view line) { rexxio::say(line); });
   RexxRegisterExitExe(init_exit_name, init_exit, nullptr);
@@ -69,6 +93,8 @@ void after_queue() {
 void after_loop() {
   if (console_state.tracing.exchange(false))
     RexxResetTrace(console_state.process_id, macro::runner_thread_id());
+  rexxio::set_reopener(nullptr);
+  rexxio::reopen_refused();  // a read that waits for a console gets none now
   rexx::command_groups::send_output_to(nullptr);
   REXXDESTROYIOWINDOW(console_state.console_handle);
   RexxDeregisterExit(init_exit_name, nullptr);

@@ -8,5 +8,8 @@ namespace console {
 void before_initialize();
 void after_queue();
 void after_loop();
+// Opens the console again when it was closed (the H key with nothing to
+// halt, a PULL with the console closed); main thread.
+void open_console();
 
 }  // namespace console

@@ -10,9 +10,9 @@
 #include "console/startup.h"
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
-#include "macro/command_options.h"
 #include "macro/key_set.h"
 #include "macro/layout.h"
+#include "macro/options.h"
 #include "platform/pm/backend.h"
 #include "platform/rexxio/rexxio.h"
 #include "resources/resources.h"
@@ -70,10 +70,11 @@ std::string title() { return macro::window_title("tovalin6"); }
 
 const macro::Variant tovalin6_variant{"tovalin6",      &tovalin6_layout, exit_list,
                                       {post_run_start, post_run_end}, toggle_trace,     say_in_console,
-                                      check_exit_list};
+                                      check_exit_list,                open_console};
 
-const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR,      before_initialize,
-                                      after_queue, after_loop,           stderr_to_console,      macro::command_options,
+const shell::Program tovalin6_program{"tovalin6",           &resources::tovalin6, macro::CALCULATOR,
+                                      before_initialize,    after_queue,          after_loop,
+                                      stderr_to_console,    macro::macro_options, rexxio::use_stream_console,
                                       title};
 
 }  // namespace console

@@ -21,6 +21,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A right click opens a macro in the user's editor; a terminal editor (the
+# usual EDITOR) needs a terminal emulator to run in when the calculator was
+# started from the desktop menu.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xterm | x-terminal-emulator")
+# The fallback when that editor cannot start: sensible-editor, from
+# sensible-utils (xdg-open, the other one, is optional: xdg-utils).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "sensible-utils")
 # Folders as Debian has them, whatever the umask of the one who packs.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -116,6 +116,11 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     case UM_PROGRAM_DONE: on_program_done(window); return nullptr;
     case UM_CHECK_DONE: on_check_done(window); return nullptr;
     case UM_IMAGES_CHECKED: set_macro_key_tooltips(window); return nullptr;
+    case UM_EDIT_NOTICE: show_edit_notice(window); return nullptr;
+    case UM_EDIT_CHECKED: show_edit_check(window); return nullptr;
+    case UM_OPEN_CONSOLE:
+      if (variant().open_console != nullptr) variant().open_console();
+      return nullptr;
     default: return WinDefWindowProc(window, message, mp1, mp2);
   }
 }

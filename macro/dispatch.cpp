@@ -77,6 +77,11 @@ void next_key_set(HWND calculator, const KeySpec&) {
   if (!switch_to_next_set(calculator)) alarm();
 }
 
+// H with nothing to halt: tovalin6's console, closed by the user, comes back.
+void halt_key(HWND, const KeySpec&) {
+  if (variant().open_console != nullptr) variant().open_console();
+}
+
 using KeyHandler = void (*)(HWND, const KeySpec&);
 
 // Indexed by KeyClass.
@@ -91,7 +96,7 @@ constexpr KeyHandler key_handlers[] = {
     memory_key,    // memory
     clear_key,     // clear
     precision_key, // precision
-    no_action,     // halt: only a run in progress is halted (halt.h)
+    halt_key,      // halt: a run in progress is halted (halt.h), else the console opens
     backspace,     // backspace
     next_key_set,  // key_set
 };

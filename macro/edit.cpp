@@ -6,11 +6,16 @@
 // that run's completion has been handled.
 #include "macro/edit.h"
 
+#include <fcntl.h>
+
 #include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <filesystem>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -23,9 +28,12 @@
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
+#include "macro/versions.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
+#include "platform/pm/keypad.h"
 #include "shell/program.h"
+#include "shell/self_command.h"
 
 namespace macro {
 
@@ -39,6 +47,29 @@ HWND edit_frame = NULLHANDLE;
 // Written by the edit thread before it posts UM_EDIT_DONE; read on its handling.
 std::atomic<bool> editor_failed{false};
 
+// What the edit thread says at once, for the display's tooltip.
+std::mutex notice_lock;
+std::string notice_text;
+// Written to by a right click during an edit that waits for a save
+// (xdg-open): the user gives up waiting.
+int give_up_pipe[2] = {-1, -1};
+std::atomic<bool> waiting_for_save{false};
+
+void notice(const std::string& line) {
+  tell(line);
+  {
+    std::lock_guard guard(notice_lock);
+    notice_text = line;
+  }
+  waiting_for_save = line.find("save it to go on") != std::string::npos;
+  WinPostMsg(edit_frame, UM_EDIT_NOTICE, nullptr, nullptr);
+}
+
+// A version store that fails is said once per run of the program.
+std::atomic<bool> version_store_failed{false};
+// The verdict of the edited macro's examples, when one failed: its lines.
+std::string edit_check_failure;
+
 PFNWP previous_procedure(USHORT id) {
   if (const KeypadRecord* k = keypad_record())
     for (const KeypadRecord::Subclassed& key : k->subclassed)
@@ -46,15 +77,63 @@ PFNWP previous_procedure(USHORT id) {
   return WinDefWindowProc;
 }
 
+// The file being edited, and the one whose examples are checked after an
+// edit: written before the edit thread (the check's thread) starts;
+// never destroyed, as those threads may outlive the keypad.
+std::string& edit_file = dos::immortal<std::string>();
+std::string& checked_file = dos::immortal<std::string>();
+
+// The edited macro's examples, run as `--check` runs them, in a process of
+// its own (a fresh calculator; never this one's runner, never the key path).
+// Empty when they passed or there are none; else the check's lines.
+std::string check_after_edit(const char* name, const std::string& file) {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  if (error) return {};
+  // A key set's file (sets/NAME/FILE) is checked in its set's folder.
+  if (const std::size_t slash = file.rfind('/'); slash != std::string::npos) folder += "/" + file.substr(0, slash);
+  const shell::Captured check = shell::run_self({"--check", folder, name});
+  if (check.status == 0 || shell::self_command().empty()) return {};
+  std::string lines = check.out;
+  // The tally is for many macros; this is one.
+  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  if (const std::size_t last = lines.rfind('\n'); last != std::string::npos) lines.resize(last);
+  if (check.status != 1 || lines.empty()) return std::string(name) + ": its examples could not be run";
+  // What the user can do about it, besides editing again.
+  return lines + "\n" + std::string(name) + ": " + std::string(variant().name) + " --revert " + name +
+         " puts back the text before this edit";
+}
+
+// The check's thread: its verdict goes to the keypad in UM_EDIT_CHECKED.
+void check_edited_macro(ULONG index) {
+  std::string failure = check_after_edit(macro_names[index], checked_file);
+  if (!failure.empty()) {
+    {
+      std::lock_guard guard(notice_lock);
+      edit_check_failure = std::move(failure);
+    }
+    WinPostMsg(edit_frame, UM_EDIT_CHECKED, nullptr, nullptr);
+  }
+  DosExit(EXIT_THREAD, 0);
+}
+
 // The editor gets the file's name in the macro folder, which it inherits: the
 // bare name, or the key set's file (sets/NAME/FILE) when the set holds one.
-// Written by the main thread before the edit thread starts; never destroyed,
-// as the edit thread may outlive the keypad.
-std::string& edit_file = dos::immortal<std::string>();
-
 void edit_macro(ULONG) {
-  const editor::Outcome outcome = editor::edit(edit_file);
+  const char* name = edit_file.c_str();
+  if (give_up_pipe[0] < 0 && pipe2(give_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) give_up_pipe[0] = give_up_pipe[1] = -1;
+  char drained[64];
+  while (give_up_pipe[0] >= 0 && read(give_up_pipe[0], drained, sizeof drained) > 0) {
+  }
+  const editor::Outcome outcome = editor::edit(name, notice, give_up_pipe[0]);
+  waiting_for_save = false;
   if (!outcome.ran) tell(outcome.said);
+  // The check runs beside the keypad, which is free again meanwhile.
+  TID check_thread = 0;
+  checked_file = edit_file;
+  if (outcome.ran)
+    DosCreateThread(&check_thread, check_edited_macro, static_cast<ULONG>(state.edit_macro_index), CREATE_READY,
+                    64 * 1024);
   editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
@@ -78,6 +157,10 @@ void start_edit(const KeySpec& key) {
 // A right click: refused during an edit; nothing on a key without a macro.
 void on_button2down(HWND window) {
   const KeySpec* key = find_key(*variant().layout, WinQueryWindowUShort(window, QWS_ID));
+  if (state.edit_open && waiting_for_save && give_up_pipe[1] >= 0) {
+    [[maybe_unused]] const auto n = write(give_up_pipe[1], "x", 1);
+    return;
+  }
   if (state.edit_open) return alarm();
   if (key == nullptr || key->macro == no_macro) return;
   start_edit(*key);
@@ -122,13 +205,50 @@ void edit_done() {
   if (editor_failed) alarm();
 }
 
+void show_edit_check(HWND calculator) {
+  std::string failure;
+  {
+    std::lock_guard guard(notice_lock);
+    failure = std::move(edit_check_failure);
+  }
+  if (failure.empty()) return;
+  // The edited text stays loaded: the user decides what to do about it.
+  std::size_t start = 0;
+  while (start < failure.size()) {
+    const std::size_t end = std::min(failure.find('\n', start), failure.size());
+    tell(failure.substr(start, end - start));
+    start = end + 1;
+  }
+  pm::set_tooltip(WinWindowFromID(calculator, display_id), failure);
+  alarm();
+}
+
+void show_edit_notice(HWND calculator) {
+  std::string text;
+  {
+    std::lock_guard guard(notice_lock);
+    text = notice_text;
+  }
+  pm::set_tooltip(WinWindowFromID(calculator, display_id), text);
+  alarm();
+}
+
 void reload_edited_macros() {
   KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
   for (int index = 0; index < macro_count; ++index) {
     if (!k->reload_pending.test(static_cast<std::size_t>(index))) continue;
     k->reload_pending.reset(static_cast<std::size_t>(index));
+    // The text being replaced is kept first, so that --revert can put it back.
+    const RXSTRING& held = macro_images[index].instore[0];
+    const std::string before = held.strptr != nullptr ? std::string(held.strptr, held.strlength) : std::string();
     load_macro_image(index);
+    const RXSTRING& now = macro_images[index].instore[0];
+    const std::string_view after = now.strptr != nullptr ? std::string_view(now.strptr, now.strlength) : "";
+    std::string error;
+    if (!before.empty() && after != before && !keep_version(macro_names[index], before, error) &&
+        !version_store_failed.exchange(true))
+      tell("the earlier text of " + std::string(macro_names[index]) + " cannot be kept (said once): " + error);
   }
 }
 

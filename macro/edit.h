@@ -16,6 +16,10 @@ os2::MRESULT BUTTON(os2::HWND window, os2::ULONG message, os2::MPARAM mp1, os2::
 
 // UM_EDIT_DONE: the keypad is free again and the image waits for its reload.
 void edit_done();
+// UM_EDIT_CHECKED: the edited macro's examples failed; said on screen.
+void show_edit_check(os2::HWND calculator);
+// UM_EDIT_NOTICE: what the edit thread said at once goes on screen.
+void show_edit_notice(os2::HWND calculator);
 // Reloads the macro images whose edits have ended. Main thread, no run pending.
 void reload_edited_macros();
 

@@ -1,6 +1,10 @@
 #include "macro/editor_command.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -137,27 +141,113 @@ std::string command_of(const Plan& plan) {
   return command;
 }
 
+// Runs `argv` and waits; the start's error code, or NO_ERROR.
+os2::APIRET run_words(const std::vector<std::string>& argv, os2::RESULTCODES& results) {
+  const std::string block = argument_block(argv);
+  char failure_name[150] = "";
+  return os2::DosExecPgm(failure_name, sizeof failure_name, os2::EXEC_SYNC, block.c_str(), nullptr, &results,
+                         argv.front().c_str());
+}
+
+// A program on PATH (or a path) that can be run.
+bool on_path(std::string_view program) {
+  if (program.find('/') != std::string_view::npos) return access(std::string(program).c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    std::string folder(rest.substr(0, colon));
+    if (folder.empty()) folder = ".";
+    if (access((folder + "/" + std::string(program)).c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+// Watches the current folder for a file written and closed, or moved into
+// place (an editor that saves by rename); made before xdg-open starts, so
+// that a save at once is seen. -1 when it cannot be made.
+int watch_folder() {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch >= 0 && inotify_add_watch(watch, ".", IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+    close(watch);
+    return -1;
+  }
+  return watch;
+}
+
+// After xdg-open: until `file` is saved or the calculator wakes the wait.
+void wait_for_save(int watch, std::string_view file, int wake_fd) {
+  if (watch < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (bool saved = false; !saved;) {
+    pollfd fds[2] = {{watch, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    if (poll(fds, wake_fd >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (wake_fd >= 0 && (fds[1].revents & POLLIN) != 0) break;
+    const ssize_t n = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; n > 0 && at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && std::string_view(event->name) == file) saved = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+}
+
 }  // namespace
 
-Outcome edit(std::string_view file) {
-  const Plan editor = plan([](const char* v) { return std::getenv(v); }, isatty(STDIN_FILENO) == 1, file);
-  if (editor.argv.empty()) return {false, "cannot start the editor: " + editor.error};
-  const std::string block = argument_block(editor.argv);
-  char failure_name[150] = "";
-  os2::RESULTCODES results{};
-  const os2::APIRET rc = os2::DosExecPgm(failure_name, sizeof failure_name, os2::EXEC_SYNC, block.c_str(),
-                                         nullptr, &results, editor.argv.front().c_str());
-  if (rc != os2::NO_ERROR) {
-    const std::string reason = std::strerror(static_cast<int>(results.codeResult));
-    return {false, "cannot start the editor (" + editor.variable + ")" +
-                       (editor.in_new_terminal ? " in a new terminal, as there is none" : "") + ": " +
-                       editor.argv.front() + ": " + reason};
+Fallback fallback(bool have_terminal, const std::function<bool(std::string_view)>& can_run, std::string_view file) {
+  Fallback f;
+  if (can_run("sensible-editor")) {
+    if (have_terminal) f.argv = {"sensible-editor"};
+    else if (can_run("x-terminal-emulator")) f.argv = {"x-terminal-emulator", "-e", "sensible-editor"};
   }
-  if (results.codeTerminate == 0 && results.codeResult == 0) return {true, {}};
-  return {false, "the editor (" + editor.variable + ": " + command_of(editor) + ")" +
-                     (results.codeTerminate == 1 ? " was killed by signal " : " ended with status ") +
-                     std::to_string(results.codeResult) + "; " + std::string(file) +
-                     " is read again as it is"};
+  if (f.argv.empty() && can_run("xdg-open")) {
+    f.argv = {"xdg-open"};
+    f.returns_at_once = true;
+  }
+  if (!f.argv.empty()) f.argv.emplace_back(file);
+  return f;
+}
+
+Outcome edit(std::string_view file, const std::function<void(const std::string&)>& notice, int wake_fd) {
+  const bool have_terminal = isatty(STDIN_FILENO) == 1;
+  const Plan editor = plan([](const char* v) { return std::getenv(v); }, have_terminal, file);
+  std::string failure;
+  if (editor.argv.empty()) {
+    failure = "cannot start the editor: " + editor.error;
+  } else {
+    os2::RESULTCODES results{};
+    const os2::APIRET rc = run_words(editor.argv, results);
+    // 127: the terminal emulator (or a shell) could not find the editor.
+    const bool not_found = rc == os2::NO_ERROR && results.codeTerminate == 0 && results.codeResult == 127;
+    if (rc == os2::NO_ERROR && !not_found) {
+      if (results.codeTerminate == 0 && results.codeResult == 0) return {true, {}};
+      return {false, "the editor (" + editor.variable + ": " + command_of(editor) + ")" +
+                         (results.codeTerminate == 1 ? " was killed by signal " : " ended with status ") +
+                         std::to_string(results.codeResult) + "; " + std::string(file) + " is read again as it is"};
+    }
+    const std::string reason = not_found ? "not found" : std::strerror(static_cast<int>(results.codeResult));
+    failure = "cannot start the editor (" + editor.variable + ")" +
+              (editor.in_new_terminal ? " in a new terminal, as there is none" : "") + ": " + editor.argv.front() +
+              ": " + reason;
+  }
+  const Fallback desktop = fallback(have_terminal, on_path, file);
+  if (desktop.argv.empty()) return {false, failure + "; nor is there xdg-open or sensible-editor to fall back on"};
+  if (notice)
+    notice(failure + "; opening " + std::string(file) + " with " + desktop.argv.front() +
+           (desktop.returns_at_once ? " (save it to go on; a right click gives up)" : ""));
+  const int watch = desktop.returns_at_once ? watch_folder() : -1;
+  os2::RESULTCODES results{};
+  if (run_words(desktop.argv, results) != os2::NO_ERROR || results.codeTerminate != 0 || results.codeResult != 0) {
+    if (watch >= 0) close(watch);
+    return {false, failure + "; " + desktop.argv.front() + " failed too"};
+  }
+  wait_for_save(watch, file, wake_fd);
+  return {true, {}};
 }
 
 }  // namespace macro::editor

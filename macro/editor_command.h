@@ -43,8 +43,25 @@ struct Outcome {
   std::string said;  // otherwise one line that says what went wrong
 };
 
+// When the configured editor cannot start (a terminal editor with no
+// terminal emulator, a program that is missing): the editor of the
+// desktop. sensible-editor where it has a terminal (the calculator's own,
+// else a new one from x-terminal-emulator), else xdg-open, which hands the
+// file to the desktop's editor and returns at once; the edit then lasts until
+// the file is saved (or the user gives up, through `wake_fd`).
+struct Fallback {
+  std::vector<std::string> argv;
+  bool returns_at_once = false;  // xdg-open
+};
+// `can_run` says whether a program of that name can be started.
+Fallback fallback(bool have_terminal, const std::function<bool(std::string_view)>& can_run,
+                  std::string_view file);
+
 // Runs the editor of the environment on `file` and waits for it (the edit
-// thread's job).
-Outcome edit(std::string_view file);
+// thread's job). `notice` is told at once, on this thread, when the editor
+// cannot start and a fallback is tried; a byte on `wake_fd` ends a wait for
+// the file to be saved (edit.cpp).
+Outcome edit(std::string_view file, const std::function<void(const std::string&)>& notice = {},
+             int wake_fd = -1);
 
 }  // namespace macro::editor

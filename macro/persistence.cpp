@@ -19,7 +19,7 @@
 #include <system_error>
 #include <thread>
 
-#include "macro/atomic_file.h"
+#include "shell/atomic_file.h"
 #include "macro/registers.h"
 #include "macro/checker.h"
 #include "macro/key_set.h"
@@ -86,7 +86,7 @@ void write_pending() {
   bool done = false;
   try {
     saved.registers = copy_registers();
-    done = replace_file(file, format_state(saved), error);
+    done = shell::replace_file(file, format_state(saved), error);
   } catch (const std::exception& e) {
     error = std::string("cannot write ") + file.string() + ": " + e.what();
   }

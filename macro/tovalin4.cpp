@@ -2,6 +2,7 @@
 #include "macro/calculator.h"
 #include "macro/command_options.h"
 #include "macro/macro_table.h"
+#include "macro/options.h"
 #include "macro/programs.h"
 #include "resources/resources.h"
 
@@ -34,8 +35,8 @@ void choose_tovalin4() { use_variant(tovalin4_variant); }
 
 const Variant tovalin4_variant{"tovalin4", &tovalin4_layout, nullptr, {}, nullptr};
 
-const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR,      choose_tovalin4,
-                                      nullptr,    nullptr,             nullptr,         command_options,
+const shell::Program tovalin4_program{"tovalin4",    &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr,
+                                      nullptr,       nullptr,              macro_options, nullptr,
                                       tovalin4_title};
 
 }  // namespace macro

@@ -28,6 +28,8 @@ struct Variant {
   // The number check's exit list (its SAY, PULL and errors); nullptr: none,
   // they use standard output, input and error.
   os2::PRXSYSEXIT check_exits = nullptr;
+  // tovalin6: opens the console again when it was closed (main thread).
+  void (*open_console)() = nullptr;
 };
 
 // Chooses the program; call before the keypad is built (tovalin4 is the default).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/program.h"
+#include "shell/tell.h"
 
 namespace shell {
 namespace {
@@ -46,6 +47,7 @@ std::optional<int> run_command_line(const Program& program, std::span<const std:
     print_usage(program);
     return 2;
   }
+  speak_as(program.name);
   return option->run(program, words.subspan(1));
 }
 

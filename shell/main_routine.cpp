@@ -10,6 +10,7 @@
 // program's name rather than empty. Standard error is kept in a log (log.h)
 // while the program runs.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@
 #include "shell/command_line.h"
 #include "shell/ending_signals.h"
 #include "shell/log.h"
+#include "shell/self_command.h"
+#include "shell/shipped_macros.h"
 #include "shell/program.h"
 #include "shell/tell.h"
 #include "shell/window_place.h"
@@ -126,6 +129,11 @@ int main_routine(const Program& program, int argc, char** argv) {
   end_cleanly_on_signals();
   // First, so that the log has every message, and last, so that it keeps them.
   const StderrLog log(program.name, program.stderr_line);
+  set_self_command({own_executable()});
+  speak_as(program.name);
+  // Started in the user's macro folder: its files come from the shipped ones.
+  std::error_code here_unknown;
+  update_from_shipped(program.name, std::filesystem::current_path(here_unknown));
   Session session;
   std::string error;
   if (!start_program(program, session, error)) {

@@ -3,6 +3,7 @@
 // the main routine. The main routine (main_routine.cpp) is the same for all.
 #pragma once
 
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct Program {
   void (*stderr_line)(std::string_view line) = nullptr;
   // The program's own command-line options (command_line.h).
   std::span<const CommandOption> options{};
+  // tovalin6, run headless (headless_drive.h): its console's lines go to
+  // `out` as they appear, its reads take the lines of `in`.
+  void (*headless_console)(std::FILE* out, std::FILE* in) = nullptr;
   // The window's title once the keypad is built; nullptr: the program's name.
   std::string (*title)() = nullptr;
 };

@@ -31,7 +31,9 @@ void Channel::open(HWND client) {
   owner_ = std::this_thread::get_id();
   reading_ = false;
   interrupted_ = false;
+  reopen_refused_ = false;
   answer_.reset();
+  changed_.notify_all();  // a read waits for the console to come back
 }
 
 void Channel::close() {
@@ -127,6 +129,15 @@ std::optional<std::string> Channel::read(bool pause) {
   if (std::this_thread::get_id() == owner_) return std::nullopt;
   // One read at a time: a second reader waits its turn.
   changed_.wait(guard, [this] { return client_ == 0 || !reading_; });
+  if (client_ == 0 && reopen_ != nullptr && !rexx::halt::halt_requested()) {
+    // A PULL with the console closed opens it again, and asks there.
+    reopen_refused_ = false;
+    interrupted_ = false;
+    reopen_();
+    changed_.wait(guard, [this] { return client_ != 0 || reopen_refused_ || interrupted_; });
+    interrupted_ = false;
+    changed_.wait(guard, [this] { return client_ == 0 || !reading_; });
+  }
   if (client_ == 0) return std::nullopt;
   // A halted macro reads an empty line and halts at its next clause.
   if (rexx::halt::halt_requested()) return std::string();
@@ -163,6 +174,17 @@ std::optional<std::string> Channel::read(bool pause) {
   reading_ = false;
   changed_.notify_all();
   return line;
+}
+
+void Channel::set_reopener(void (*reopen)()) {
+  std::lock_guard guard(lock_);
+  reopen_ = reopen;
+}
+
+void Channel::reopen_refused() {
+  std::lock_guard guard(lock_);
+  reopen_refused_ = true;
+  changed_.notify_all();
 }
 
 void Channel::interrupt() {

@@ -69,6 +69,12 @@ class Channel {
   std::optional<std::string> read(bool pause);
   // RexxResetTrace's hook: a pause read looks at take_trace_off again.
   void interrupt();
+  // A read that finds no console asks `reopen` (any thread) to have one
+  // made and waits for it; the main thread answers with open(), or with
+  // reopen_refused() when none can be made. nullptr: such a read answers
+  // nullopt at once.
+  void set_reopener(void (*reopen)());
+  void reopen_refused();
 
  private:
   bool post_locked(os2::ULONG msg, os2::MPARAM mp1);
@@ -90,6 +96,8 @@ class Channel {
   bool interrupted_ = false;
   std::optional<std::string> answer_;
   Streams streams_;
+  void (*reopen_)() = nullptr;
+  bool reopen_refused_ = false;
 };
 
 Channel& channel();

@@ -70,4 +70,8 @@ void use_stream_console(std::FILE* out, std::FILE* in) { detail::channel().set_s
 
 bool read_waiting() { return detail::channel().waiting(); }
 
+void set_reopener(void (*reopen)()) { detail::channel().set_reopener(reopen); }
+
+void reopen_refused() { detail::channel().reopen_refused(); }
+
 }  // namespace rexxio

@@ -61,6 +61,13 @@ os2::POINTL console_size();
 // instead of waiting for the user. nullptr for both: back to the window.
 void use_stream_console(std::FILE* out, std::FILE* in);
 
+// A PULL (or trace pause) that finds the console closed calls `reopen`, on
+// the thread that reads, and waits until REXXCREATEIOWINDOW has made the
+// console again, or reopen_refused() says it cannot be; then it reads there.
+// `reopen` must hand the work to the main thread (a posted message).
+void set_reopener(void (*reopen)());
+void reopen_refused();
+
 // Any thread: a line of the program's own (not a macro's), shown like the
 // macros' output; false when there is no console to show it. It never waits
 // for a console that is busy with a flood: then the line may be lost.

@@ -23,8 +23,30 @@ TEST(Closing, RunsGoOnOnceTheUserHasClosedTheConsole) {
   EXPECT_FALSE(WinIsWindow(0, console));
   // No notice can be posted any more; the runs end all the same.
   EXPECT_EQ(calc.press("7 P1"), "7 7");
-  EXPECT_EQ(calc.press("P2"), "");  // its PULL gets an empty line at once
   EXPECT_FALSE(WinPostMsg(console, UM_CONSOLE_RUN_END, nullptr, nullptr));
+}
+
+// The user closed the console: H (with nothing to halt) opens it again, and
+// so does a PULL, which then reads its line there.
+TEST(Closing, TheConsoleComesBackFromTheKeypadAndForAPull) {
+  Folder folder;
+  Tovalin6 calc;
+  for (const char* how : {"H", "P2"}) {
+    WinPostMsg(calc.console_frame(), WM_CLOSE, nullptr, nullptr);
+    calc.settle();
+    ASSERT_FALSE(WinIsWindow(0, calc.console_frame())) << how;
+    calc.press(how);
+    EXPECT_TRUE(WinIsWindow(0, calc.console_frame())) << how;
+    if (std::string_view(how) == "P2") {
+      ASSERT_TRUE(calc.waiting_for_input());
+      calc.answer("42");
+      calc.settle();
+      EXPECT_EQ(calc.display(), "42");
+    }
+  }
+  calc.new_console_lines();
+  EXPECT_EQ(calc.press("7 P1"), "7 7");
+  EXPECT_FALSE(calc.new_console_lines().empty());  // the new console takes the run's lines
 }
 
 TEST(Closing, ClosingTheConsoleAnswersAWaitingRead) {

@@ -106,15 +106,16 @@ struct Replacement {
   const char* name;
   const char* command;     // run by P1 in the folder
   const char* after_edit;  // what 2 + 3 = shows once "+" has been edited
+  const char* at_edit;     // the right click: the check after the edit sounds the alarm for a missing file
 };
 
 void PrintTo(const Replacement& r, std::ostream* out) { *out << r.name; }
 
 const Replacement replacements[] = {
-    {"renamed over", "printf 'return 99\\n' > NEW.CAL && mv NEW.CAL PLUS.CAL", "99"},
-    {"written in place", "printf 'return 98\\n' > PLUS.CAL", "98"},
-    {"removed", "rm PLUS.CAL", "Error"},
-    {"emptied", ": > PLUS.CAL", "Error"},
+    {"renamed over", "printf 'return 99\\n' > NEW.CAL && mv NEW.CAL PLUS.CAL", "99", "5"},
+    {"written in place", "printf 'return 98\\n' > PLUS.CAL", "98", "5"},
+    {"removed", "rm PLUS.CAL", "Error", "5!"},
+    {"emptied", ": > PLUS.CAL", "Error", "5"},
 };
 
 class Replaced : public testing::TestWithParam<Replacement> {};
@@ -126,7 +127,7 @@ TEST_P(Replaced, TheImageInMemoryRunsUntilTheNextEdit) {
   const std::string editor = folder.script("editor.sh", "exit 0");
   const Driven run = drive(folder, "P1 2 + 3 = right:+ 2 + 3 =", {"TOVALIN_EDITOR=" + editor});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.displays, std::string("0 7 2 2 3 5 5 2 2 3 ") + r.after_edit);
+  EXPECT_EQ(run.displays, std::string("0 7 2 2 3 5 ") + r.at_edit + " 2 2 3 " + r.after_edit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Replaced, testing::ValuesIn(replacements));

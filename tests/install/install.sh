@@ -122,13 +122,20 @@ chmod 755 "$tmp/bin/tovalin4"
 
 # launched ENV... : runs the launcher for tovalin4 with a clean environment.
 launched() { env -i PATH="$PATH" "$@" "$launch" --bin "$tmp/bin" tovalin4; }
+# filled ENV... : the installed tovalin4 fills the folder as it starts; its
+# --check, which needs no display, does the same.
+filled() { env -i PATH="$PATH" XDG_STATE_HOME="$tmp/state" "$@" "$launch" tovalin4 --check >/dev/null || true; }
+# same_files SHIPPED FOLDER: the folder holds the shipped files (and the
+# list of their hashes).
+same_files() { diff -r -x .tovalin-shipped "$1" "$2" >&2 && [ -f "$2/.tovalin-shipped" ]; }
 
 # Which folder: XDG_DATA_HOME counts only when absolute.
 while IFS='|' read -r xdg folder; do
   if [ -n "$xdg" ]; then set -- XDG_DATA_HOME="$xdg"; else set --; fi
   started=$(launched HOME="$tmp/home" "$@")
   [ "$started" = "$folder" ] || fail "XDG_DATA_HOME='$xdg': started in $started, not $folder"
-  diff -r "$prefix/share/tovalin/macros" "$folder" >&2 || fail "XDG_DATA_HOME='$xdg': the folder was not filled"
+  filled HOME="$tmp/home" "$@"
+  same_files "$prefix/share/tovalin/macros" "$folder" || fail "XDG_DATA_HOME='$xdg': the folder was not filled"
 done <<EOF
 |$tmp/home/.local/share/tovalin
 $tmp/xdg|$tmp/xdg/tovalin
@@ -143,7 +150,7 @@ rm "$folder/MINUS.CAL"
 ln -sfn "$tmp/outside/DIVIDE.CAL" "$folder/DIVIDE.CAL"
 printf 'outside\n' >"$tmp/outside/POWER.CAL"
 ln -sfn "$tmp/outside/POWER.CAL" "$folder/POWER.CAL"
-launched HOME="$tmp/home" >/dev/null
+filled HOME="$tmp/home"
 [ "$(cat "$folder/PLUS.CAL")" = 'return "mine"' ] || fail "the user's PLUS.CAL was overwritten"
 cmp -s "$prefix/share/tovalin/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "a deleted MINUS.CAL did not come back"
 [ -L "$folder/DIVIDE.CAL" ] || fail "the user's link DIVIDE.CAL was replaced"
@@ -160,7 +167,8 @@ cmp -s "$prefix/share/tovalin/macros/sets/statistics/PROGRAM2.CAL" "$folder/sets
 
 # ./dev run's use: the source tree's macros into the same folder.
 rm "$folder/MINUS.CAL"
-env -i PATH="$PATH" HOME="$tmp/home" "$root/desktop/launch" --macros "$root/macros" --bin "$tmp/bin" tovalin4 >/dev/null
+env -i PATH="$PATH" HOME="$tmp/home" XDG_STATE_HOME="$tmp/state" "$root/desktop/launch" --macros "$root/macros" \
+  --bin "$root/build" tovalin4 --check >/dev/null || true
 cmp -s "$root/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "the source tree's launcher did not fill the folder"
 
 # Without --bin the launcher, and the command, start the installed program
@@ -207,7 +215,7 @@ refused 2 "$prefix/bin/${programs[0]}" --help --version
 if [[ " ${programs[*]} " == *" tovalin4 "* ]]; then
   env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$tmp/home2" XDG_STATE_HOME="$tmp/state" \
     bash "$root/tests/install/command.sh" "$prefix/bin" || fail "the installed tovalin4 did not use the user's macros"
-  diff -r "$prefix/share/tovalin/macros" "$tmp/home2/.local/share/tovalin" >&2 || fail "the command did not fill the macro folder"
+  same_files "$prefix/share/tovalin/macros" "$tmp/home2/.local/share/tovalin" || fail "the command did not fill the macro folder"
 fi
 
 printf 'install test: %s installed and checked\n' "${programs[*]}" >&2

@@ -44,6 +44,8 @@ has - /usr/share/doc/tovalin/changelog.gz
 # dynamic linker here, belongs to a package that Depends names; the package
 # uses Debian's Regina and FLTK rather than copies of its own.
 depends=$(dpkg-deb -f "$deb" Depends)
+# A terminal editor needs a terminal emulator to start from the desktop.
+[[ $(dpkg-deb -f "$deb" Recommends) == *x-terminal-emulator* ]] || fail "Recommends names no terminal emulator"
 names=" $(printf '%s\n' "$depends" | tr ',' '\n' | awk '{ print $1 }' | tr '\n' ' ')"
 for lib in libc6 libx11-6 libregina3 libfltk1.3; do [[ $names == *" $lib "* ]] || fail "Depends lacks $lib: $depends"; done
 dpkg-deb -x "$deb" "$tmp/unpacked"

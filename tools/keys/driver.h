@@ -16,7 +16,5 @@ const shell::Program* find_program(std::string_view name);
 // The ending of the names of the macro files the program reads (".CAL"),
 // empty for one that reads none.
 std::string_view macro_suffix(const shell::Program& program);
-// Runs `program` with `keys` and prints to `out`; returns the exit status.
-int drive(const shell::Program& program, std::span<const std::string_view> keys, std::FILE* out);
 
 }  // namespace keys

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "shell/headless_drive.h"
+#include "shell/self_command.h"
 #include "tools/keys/driver.h"
 #include "tools/keys/shipped_macros.h"
 
@@ -21,17 +23,23 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 2;
   }
-  keys::ShippedMacros shipped;
-  if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
   std::vector<std::string_view> keys(argv + 2, argv + argc);
+  // The post-edit check starts the program again with --check: here that is
+  // the driver with the program's name.
+  keys::name_shipped_folder();
+  shell::set_self_command({shell::own_executable(), argv[1]});
   // --set NAME picks the key set as the program's own option does (TOVALIN_SET
-  // does too); a program without key sets refuses it as the program would.
+  // does too), and the keys follow; a program without key sets refuses it as
+  // the program would.
   if (keys.size() >= 2 && keys.front() == "--set") {
     const std::string_view option[] = {keys[0], keys[1]};
     if (const auto refused = shell::run_command_line(*program, option)) return *refused;
     keys.erase(keys.begin(), keys.begin() + 2);
   }
-  const int status = keys::drive(*program, keys, stdout);
+  if (!keys.empty() && keys.front().starts_with("--")) return shell::run_command_line(*program, keys).value_or(0);
+  keys::ShippedMacros shipped;
+  if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
+  const int status = shell::drive(*program, keys, stdout);
   // For tests of memory: the largest resident size this process reached.
   // Measured here, since a parent's count can include the test's own.
   if (std::getenv("TOVALIN_KEYS_PEAK") != nullptr) {

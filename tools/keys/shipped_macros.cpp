@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "shell/shipped_macros.h"
+
 namespace keys {
 
 namespace fs = std::filesystem;
@@ -39,6 +41,8 @@ ShippedMacros::~ShippedMacros() {
   fs::remove_all(copy_, ignored);
 }
 
+void name_shipped_folder() { setenv("TOVALIN_SHIPPED_MACROS", shipped_folder.c_str(), 0); }
+
 bool ShippedMacros::enter_if_missing(std::string_view program, std::string_view suffix) {
   if (suffix.empty()) return true;
   std::error_code error;
@@ -50,11 +54,12 @@ bool ShippedMacros::enter_if_missing(std::string_view program, std::string_view 
     return false;
   }
   copy_ = name;
-  fs::copy(shipped_folder, copy_, fs::copy_options::recursive, error);
-  if (!error) fs::current_path(copy_, error);
-  if (error) {
+  // Filled as the installed command fills the user's folder (the manifest too).
+  const bool filled = shell::fill_and_update(program, shipped_folder, copy_);
+  if (filled) fs::current_path(copy_, error);
+  if (!filled || error) {
     std::fprintf(stderr, "tovalin-keys: cannot copy the shipped macros from %s: %s\n", shipped_folder.c_str(),
-                 error.message().c_str());
+                 filled ? error.message().c_str() : "a file could not be copied");
     return false;
   }
   std::fprintf(stderr,

@@ -10,6 +10,10 @@
 
 namespace keys {
 
+// Names the shipped folder as the installed command does
+// (TOVALIN_SHIPPED_MACROS), unless it is named already.
+void name_shipped_folder();
+
 class ShippedMacros {
  public:
   ShippedMacros() = default;

@@ -1,10 +1,6 @@
 // Clicking keys on the headless backend and reporting the display.
-//
-// A KEY is a control's label as it reads at that moment, or #ID; right:KEY
-// clicks with the second mouse button. A key whose label a key set changed
-// ("sin") is also found by the label the keypad gives it ("P1"), so that a
-// macro's examples hold in whichever set it is. The output is a line for the start
-// and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
+#include "shell/headless_drive.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -12,12 +8,10 @@
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
-#include "platform/rexxio/rexxio.h"
 #include "resources/controls.h"
 #include "shell/ending_signals.h"
-#include "tools/keys/driver.h"
 
-namespace keys {
+namespace shell {
 namespace {
 
 using namespace os2;
@@ -67,19 +61,17 @@ void print_line(std::FILE* out, std::string_view key, HWND client, bool alarm) {
 }
 
 // Lets everything a key started run to its end.
-void settle(const shell::Session& session) { pm::run_until_idle(session.hab); }
+void settle(const Session& session) { pm::run_until_idle(session.hab); }
 
 }  // namespace
 
-int drive(const shell::Program& program, std::span<const std::string_view> keys, std::FILE* out) {
+int drive(const Program& program, std::span<const std::string_view> keys, std::FILE* out) {
   pm::use_backend(pm::make_headless_backend());
-  shell::end_cleanly_on_signals();  // as the programs do
-  // tovalin6's console: its lines go to the output as they appear, its reads
-  // take the lines of standard input.
-  rexxio::use_stream_console(out, stdin);
-  shell::Session session;
+  end_cleanly_on_signals();  // as the programs do
+  if (program.headless_console != nullptr) program.headless_console(out, stdin);
+  Session session;
   std::string error;
-  if (!shell::start_program(program, session, error)) {
+  if (!start_program(program, session, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -108,8 +100,8 @@ int drive(const shell::Program& program, std::span<const std::string_view> keys,
   pm::input_close(session.frame);
   while (pm::run_until_idle(session.hab)) {
   }
-  shell::end_program(program, session);
+  end_program(program, session);
   return status;
 }
 
-}  // namespace keys
+}  // namespace shell

@@ -1,4 +1,4 @@
-#include "macro/atomic_file.h"
+#include "shell/atomic_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 
 #include "shell/write_all.h"
 
-namespace macro {
+namespace shell {
 
 namespace {
 
@@ -57,4 +57,4 @@ bool replace_file(const std::filesystem::path& file, std::string_view text, std:
   return sync_folder(file.parent_path(), error);
 }
 
-}  // namespace macro
+}  // namespace shell

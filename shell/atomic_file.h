@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace macro {
+namespace shell {
 
 // false with one line in `error` when the file could not be replaced; the
 // old file is then as it was and no temporary file is left behind.
 bool replace_file(const std::filesystem::path& file, std::string_view text, std::string& error);
 
-}  // namespace macro
+}  // namespace shell

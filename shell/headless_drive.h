@@ -1,0 +1,24 @@
+// Runs one calculator, the same code as on the desktop, on the headless
+// backend in the current directory: clicks keys in order and prints what the
+// display shows after everything each key started has settled. The key
+// driver (tools/keys) and `--check` (each example in a fresh calculator) both
+// run calculators this way.
+//
+// A KEY is a control's label as it reads at that moment, or #ID; right:KEY
+// clicks with the second mouse button. The output is a line for the start
+// and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "shell/program.h"
+
+namespace shell {
+
+// Runs `program` with `keys` and prints to `out`; returns the exit status
+// (2 for a key the keypad does not have).
+int drive(const Program& program, std::span<const std::string_view> keys, std::FILE* out);
+
+}  // namespace shell
