@@ -171,6 +171,18 @@ TEST_F(Folder, TheProgramListsTheSets) {
   EXPECT_EQ(out, "default\none\ntwo\n");
 }
 
+// --check DIR of a set's folder runs the examples of the files it holds, laid
+// over the macros of the folder it lies in.
+TEST_F(Folder, CheckTakesASetsFolderLaidOverItsMacroFolder) {
+  fs::create_directories(folder_ / "sets/scientific");
+  for (const char* name : {"PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL", "PROGRAM4.CAL"})
+    fs::copy_file(fs::path(TOVALIN_SOURCE_DIR "/macros/sets/scientific") / name, folder_ / "sets/scientific" / name);
+  const auto [out, status] = run("TOVALIN_STATE=off '" + std::string(test_support::key_driver()) +
+                                 "' tovalin4 --check '" + (folder_ / "sets/scientific").string() + "'");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("\n4 passed, 0 failed\n"), std::string::npos) << out;
+}
+
 TEST(StateFile, KeepsTheSetOnALineOfItsOwn) {
   macro::SavedState saved;
   EXPECT_EQ(macro::format_state(saved).find("\nset "), std::string::npos) << "the default set is not written";
