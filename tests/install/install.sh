@@ -160,7 +160,7 @@ cmp -s "$prefix/share/tovalin/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "a d
 # The key sets' folders by the same rules.
 printf 'return "mine"\n' >"$folder/sets/scientific/PROGRAM1.CAL"
 rm "$folder/sets/statistics/PROGRAM2.CAL"
-launched HOME="$tmp/home" >/dev/null
+filled HOME="$tmp/home"
 [ "$(cat "$folder/sets/scientific/PROGRAM1.CAL")" = 'return "mine"' ] || fail "the user's set file was overwritten"
 cmp -s "$prefix/share/tovalin/macros/sets/statistics/PROGRAM2.CAL" "$folder/sets/statistics/PROGRAM2.CAL" ||
   fail "a deleted set file did not come back"
