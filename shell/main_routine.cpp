@@ -22,12 +22,16 @@
 #include "platform/pm/pm.h"
 #include "resources/resources.h"
 #include "shell/command_line.h"
+#include "shell/fatal.h"
+#include "shell/flush.h"
 #include "shell/ending_signals.h"
 #include "shell/fatal.h"
 #include "shell/log.h"
 #include "shell/self_command.h"
 #include "shell/shipped_macros.h"
 #include "shell/program.h"
+#include "shell/tape.h"
+#include "shell/tape_window.h"
 #include "shell/tell.h"
 #include "shell/window_place.h"
 
@@ -46,6 +50,19 @@ constexpr PCSZ calculator_class = "Tovalin";
 // code that posts to the keypad and has no window at hand: the runs' and
 // edits' completions are posted to it from their threads.
 HWND the_frame = NULLHANDLE;
+
+// Beside the keypad, level with its foot, where its template puts it; in
+// tovalin6 beside the console, which stands there.
+POINTL tape_place(const Program& program) {
+  constexpr LONG gap = 4;
+  constexpr LONG console_width = 200;
+  for (const DialogTemplate& dialog : program.resources->dialogs)
+    if (dialog.id == keypad_dialog) {
+      const LONG beside = dialog.item.x + dialog.item.cx + gap;
+      return {program.name == "tovalin6" ? beside + console_width + gap : beside, dialog.item.y};
+    }
+  return {0, 0};
+}
 
 }  // namespace
 
@@ -73,6 +90,9 @@ std::optional<Box> template_box(const Program& program) {
 bool start_program(const Program& program, Session& session, std::string& error) {
   speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
+  tape::open(program.name);
+  at_fatal(tape::flush);
+  tape_window::set_place(tape_place(program));
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);
   if (session.hab == 0) {
@@ -96,8 +116,10 @@ bool start_program(const Program& program, Session& session, std::string& error)
   // Built hidden, so that it appears where it is to stand.
   open_keypad_at_plan(session.frame);
   // The template's frame text is empty; window managers and task bars name
-  // a window by its title, so the keypad's is the program's name.
-  WinSetWindowText(session.frame, std::string(program.name).c_str());
+  // a window by its title, so the keypad's is the program's name (the macro
+  // calculators add their key set's).
+  const std::string title = program.title ? program.title() : std::string(program.name);
+  WinSetWindowText(session.frame, title.c_str());
   WinSetAccelTable(session.hab, WinLoadAccelTable(session.hab, 0, keyboard_table), session.frame);
   pm::set_paste_keys(session.frame, WinLoadAccelTable(session.hab, 0, paste_keys_table));
   HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_pointer);
@@ -114,7 +136,9 @@ void run_message_loop(const Session& session) {
 
 void end_program(const Program& program, Session& session) {
   remember_keypad_place(session.frame);
+  tape_window::close();
   if (program.after_loop) program.after_loop();
+  flush_everything();
   WinDestroyWindow(session.frame);
   the_frame = NULLHANDLE;
   WinDestroyMsgQueue(session.hmq);
