@@ -5,7 +5,9 @@
 // run calculators this way.
 //
 // A KEY is a control's label as it reads at that moment, or #ID; right:KEY
-// clicks with the second mouse button. The output is a line for the start
+// clicks with the second mouse button; menu:KEY:ITEM clicks it so with Shift
+// held, which opens the key's menu, and picks the first item that begins with
+// ITEM (menu:+:Revert, menu:+:Shipped, menu:+:Edit). The output is a line for the start
 // and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
 #pragma once
 
