@@ -74,7 +74,10 @@ void set_macro_key_tooltips(HWND calculator) {
   }
   for (const KeySpec& key : variant().layout->keys) {
     if (key.macro == no_macro || !changed[key.macro]) continue;
-    pm::set_tooltip_with_shortcut(WinWindowFromID(calculator, key.id), k->tooltips[key.macro]);
+    // How to reach the macro itself, on the keys whose macro may be edited.
+    const std::string tip =
+        key.editable ? k->tooltips[key.macro] + std::string(editing_hint) : k->tooltips[key.macro];
+    pm::set_tooltip_with_shortcut(WinWindowFromID(calculator, key.id), tip);
   }
 }
 

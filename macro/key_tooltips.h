@@ -19,6 +19,10 @@ namespace macro {
 // leading "*". Empty when the source does not start with a comment.
 std::string header_line(std::string_view source);
 
+// What an editable key's tooltip adds: how to edit or revert its macro.
+inline constexpr std::string_view editing_hint =
+    " Right click edits it; Shift+right click or Shift+F10: Edit, Revert, Shipped version.";
+
 // Sets the tooltip of every key whose macro was read again since the last
 // call (all of them the first time for this keypad).
 void set_macro_key_tooltips(os2::HWND calculator);
