@@ -1,5 +1,5 @@
 // In-process figures for tovalin4's keys on the headless backend: what one
-// operator key costs over a bare run of its macro, what "+", "**" and P1
+// operator key costs over a bare run of its macro and a thread round trip, what "+", "**" and P1
 // cost at the precisions 9 and 50, how much a tokenized image saves over
 // running the file by name (as tovalin2 does), how the cost grows with the
 // macro's size and with occupied registers, and how resident memory grows
@@ -8,6 +8,7 @@
 // table on standard error.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -256,6 +257,77 @@ void load_macro_images(benchmark::State& st) {
     for (int index = 0; index < macro::macro_count; ++index) macro::load_macro_image(index);
 }
 
+// One operator key over the least the design lets it cost: a bare run of its
+// macro and a round trip to another thread and back, measured in turns of 10
+// each, so that a change in the machine's load meets all three alike; the
+// median of 200 turns' ratios. Printed as key_cpu_ratio for the CPU time of
+// the whole process (the steadier: a slower key path spends more, while the
+// time a thread waits to be woken, which the load moves most, costs none)
+// and returned for the time on the clock. A bare run alone (8 to 13 us) was
+// too small a denominator: a key over it swung from 5.3 to 9.3 between runs.
+double key_handoff_ratio() {
+  using Clock = std::chrono::steady_clock;
+  constexpr int turns = 200, each = 10;
+  std::mutex lock;
+  std::condition_variable changed;
+  bool worker_turn = false, stop = false;
+  std::thread worker([&] {
+    std::unique_lock held(lock);
+    for (;;) {
+      changed.wait(held, [&] { return worker_turn || stop; });
+      if (stop) return;
+      worker_turn = false;
+      changed.notify_all();
+    }
+  });
+  char one[] = "1";
+  char buffer[24];
+  ready_for_x();
+  std::vector<double> ratios, cpu_ratios;
+  auto cpu_now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
+  for (int turn = 0; turn < turns; ++turn) {
+    const double c0 = cpu_now();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < each; ++i) keypad->press(key_x);
+    const auto t1 = Clock::now();
+    const double c1 = cpu_now();
+    for (int i = 0; i < each; ++i) {
+      RXSTRING arguments[2] = {{1, one}, {1, one}};
+      RXSTRING result{21, buffer};
+      SHORT rc = 0;
+      RexxStart(2, arguments, "MULTIPLY.CAL", macro::macro_images[multiply_macro].instore, "Calculator",
+                RXFUNCTION, nullptr, &rc, &result);
+      benchmark::DoNotOptimize(result);
+    }
+    for (int i = 0; i < each; ++i) {
+      std::unique_lock held(lock);
+      worker_turn = true;
+      changed.notify_all();
+      changed.wait(held, [&] { return !worker_turn; });
+    }
+    const auto t3 = Clock::now();
+    const double c3 = cpu_now();
+    cpu_ratios.push_back((c1 - c0) / (c3 - c1));
+    ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                     std::chrono::duration<double>(t3 - t1).count());
+  }
+  {
+    std::lock_guard held(lock);
+    stop = true;
+  }
+  changed.notify_all();
+  worker.join();
+  macro::clear_registers();
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(cpu_ratios.begin(), cpu_ratios.end());
+  std::printf("key_cpu_ratio: %.2f\n", cpu_ratios[cpu_ratios.size() / 2]);
+  return ratios[ratios.size() / 2];
+}
+
 long resident_kb() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -382,7 +454,8 @@ int main(int argc, char** argv) {
     for (const int occupied : {0, 25, 50})
       std::printf("memory_key_us_registers_%d: %.2f\n", occupied,
                   time("memory_key_registers/" + std::to_string(occupied)));
-    const double bare = time("bare_rexxstart"), key = time("operator_key"), by_name = time("run_by_name");
+    const double bare = time("bare_rexxstart"), key = time("operator_key"), by_name = time("run_by_name"),
+                 round_trip = time("thread_round_trip");
     print("bare_rexxstart_us", bare);
     print("operator_key_us", key);
     print("run_by_name_us", by_name);
@@ -393,10 +466,11 @@ int main(int argc, char** argv) {
       std::printf("root_sequence_us_precision_%d: %.2f\n", digits,
                   time("root_key/" + std::to_string(digits)));
     }
-    print("thread_round_trip_us", time("thread_round_trip"));
+    print("thread_round_trip_us", round_trip);
     print("load_17_macro_images_ms", time("load_macro_images") / 1000);
     print("rss_growth_per_100k_bare_runs_mb", rss_growth_per_100k_runs_mb());
-    print("key_overhead_ratio", bare > 0 ? key / bare : 0);
+    print("key_handoff_ratio", key_handoff_ratio());
+
     print("macro_image_speedup", bare > 0 ? by_name / bare : 0);
     print("state_on_disk_ms", state_on_disk_ms());
     print("rss_growth_per_100k_keys_mb", rss_growth_per_100k_keys_mb());

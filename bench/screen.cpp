@@ -25,7 +25,8 @@
 //   startup CPU: the user and system time of all its threads by then, from
 //     the scheduler's nanosecond account (/proc/PID/task/*/schedstat);
 //   digit to screen: "2" after a clear; equal to screen: "=" of 2 + 3;
-//   peak memory: VmHWM after 1,000 keys.
+//   peak memory: VmHWM after 1,000 keys;
+//   CPU per key: all its threads' CPU time over those keys, per key.
 //
 // Usage: bench_screen DIR NAME=PROGRAM...; the first is the anchor. Prints
 // "name: value" lines. Nothing waits on a timer except the calibration's
@@ -71,6 +72,7 @@ struct Calibration {
 struct Figures {
   std::vector<double> warm_ms, cold_ms, cpu_ms, digit_us, equal_us, first_draw_us;
   std::vector<double> cold_resident;
+  std::vector<double> key_cpu_us;  // CPU time of all the program's threads per key, one per round
   long rss_kb = 0;
 };
 
@@ -210,6 +212,7 @@ double key_to_screen(Server& s, Window w, const Calibration& cal, KeySym key, co
 
 void type_sums(Server& s, const Command& c, const std::string& dir, const Calibration& cal, Figures& f) {
   const Started p = start(s, c, dir, cal);
+  const long long cpu_before = cpu_ns(p.pid);
   for (int i = 0; i < cycles; ++i) {
     double first = 0;
     f.digit_us.push_back(key_to_screen(s, p.window, cal, key_two, cal.two, &first));
@@ -219,6 +222,7 @@ void type_sums(Server& s, const Command& c, const std::string& dir, const Calibr
     f.equal_us.push_back(key_to_screen(s, p.window, cal, key_equal, cal.five));
     key_to_screen(s, p.window, cal, clear_key(c), cal.cleared);
   }
+  f.key_cpu_us.push_back(static_cast<double>(cpu_ns(p.pid) - cpu_before) / 1e3 / (cycles * 5));
   f.rss_kb = std::max(f.rss_kb, peak_rss_kb(p.pid));
   stop(s, p);
 }
@@ -309,6 +313,7 @@ int run(int argc, char** argv) {
     row["cold_start"] = median(f.cold_ms);
     row["startup_cpu"] = median(f.cpu_ms);
     row["peak_rss"] = static_cast<double>(f.rss_kb) / 1024;
+    row["cpu_per_key"] = median(f.key_cpu_us);
     print("digit_to_screen_us", n, row["digit_to_screen"]);
     print("first_draw_after_digit_us", n, median(f.first_draw_us));
     print("equal_to_screen_us", n, row["equal_to_screen"]);
@@ -316,6 +321,7 @@ int run(int argc, char** argv) {
     print("cold_start_ms", n, row["cold_start"], "%.2f");
     print("startup_cpu_ms", n, row["startup_cpu"], "%.2f");
     print("peak_rss_mb", n, row["peak_rss"], "%.2f");
+    print("cpu_per_key_us", n, row["cpu_per_key"]);
     print("files_at_start", n, static_cast<double>(cals[k].opened), "%.0f");
     // Pages that other running programs map cannot be dropped.
     print("cold_start_resident_share", n, median(f.cold_resident), "%.2f");
@@ -324,7 +330,8 @@ int run(int argc, char** argv) {
   if (m.contains("tovalin4")) {
     const auto& t = m["tovalin4"];
     for (const char* figure :
-         {"digit_to_screen", "equal_to_screen", "warm_start", "cold_start", "startup_cpu", "peak_rss"})
+         {"digit_to_screen", "equal_to_screen", "warm_start", "cold_start", "startup_cpu", "peak_rss",
+          "cpu_per_key"})
       std::printf("%s_vs_%s: %.2f\n", figure, anchor.c_str(), t.at(figure) / m[anchor].at(figure));
     if (m.contains("floor")) {
       const auto& fl = m["floor"];

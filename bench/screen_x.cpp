@@ -78,7 +78,11 @@ Server::~Server() { XCloseDisplay(display_); }
 bool Server::pending() { return XEventsQueued(display_, QueuedAfterReading) > 0; }
 
 Event Server::handle(XEvent& e) {
-  const Clock::time_point at = Clock::now();
+  Clock::time_point at = Clock::now();
+  if (queued_during_grab_ > 0) {
+    --queued_during_grab_;
+    at = grab_started_;
+  }
   switch (e.type) {
     case MapRequest: {
       const Window w = e.xmaprequest.window;
@@ -152,9 +156,17 @@ Pixels Server::grab(Window window, const Box& box) {
 // Events and replies keep their order on the connection: whatever reached
 // us while the image came was drawn before it was read.
 std::optional<Pixels> Server::grab_still(Window window, const Box& box) {
+  const Clock::time_point started = Clock::now();
   Pixels p = grab(window, box);
-  if (XQLength(display_) > 0) return std::nullopt;
-  return p;
+  if (XQLength(display_) == 0) return p;
+  // A drawing that came while the pixels were read (xcalc draws its display
+  // in two requests) was on the screen by the read's end at the latest, and
+  // may have been from its start: timed at the end, it would add the read's
+  // own round trip to the program's time (xcalc's digit 213 to 260 us here,
+  // where a tool that reads nothing back measured 176).
+  queued_during_grab_ = XQLength(display_);
+  grab_started_ = started;
+  return std::nullopt;
 }
 
 Box Server::size_of(Window window) {

@@ -80,6 +80,10 @@ class Server {
   Event handle(XEvent& e);
 
   Display* display_ = nullptr;
+  // Events that reached the tool while it read pixels back are queued by
+  // then and read only after: they are timed at the read's start.
+  int queued_during_grab_ = 0;
+  Clock::time_point grab_started_;
   Window root_ = 0;
   int damage_event_ = 0;
 };

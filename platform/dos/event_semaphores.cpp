@@ -108,11 +108,15 @@ APIRET DosPostEventSem(HEV hev) {
   dos::park_if_suspended();
   auto sem = find(hev);
   if (!sem) return ERROR_INVALID_HANDLE;
-  std::lock_guard lock(sem->lock);
-  if (sem->count >= kMaxPosts) return ERROR_TOO_MANY_POSTS;
-  const bool already = sem->count++ > 0;
-  dos::detail::set_waiting(sem->waiters, false);
-  sem->waiters.clear();
+  bool already = false;
+  {
+    std::lock_guard lock(sem->lock);
+    if (sem->count >= kMaxPosts) return ERROR_TOO_MANY_POSTS;
+    already = sem->count++ > 0;
+    dos::detail::set_waiting(sem->waiters, false);
+    sem->waiters.clear();
+  }
+  // After the lock: a waiter woken under it would only sleep again on it.
   sem->posted.notify_all();
   return already ? ERROR_ALREADY_POSTED : NO_ERROR;
 }

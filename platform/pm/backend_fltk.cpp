@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -98,7 +99,6 @@ class FltkBackend final : public Backend {
   void create_frame(const WidgetInfo& info);
   void create_child(const WidgetInfo& info);
   Fl_Widget* make_child(const WidgetInfo& info, int x, int y, Mirror*& mirror);
-  void await_busy_thread();
   void choose_scale() const;
 
   bool open_ = false;
@@ -109,12 +109,14 @@ class FltkBackend final : public Backend {
   // Set by the first wake() after a wait(): the wake-up pipe under
   // Fl::awake holds at most one byte of ours, so a busy poster never blocks.
   std::atomic<bool> wake_pending_{false};
+  std::thread::id main_thread_;  // the one that opened the display and waits
 };
 
 bool FltkBackend::open(std::string_view program_name, std::string& error) {
   if (open_) return true;
   if (!fltk::open_display(error)) return false;
   program_name_ = program_name;
+  main_thread_ = std::this_thread::get_id();
   choose_scale();
   static const bool locked = (Fl::lock(), true);  // once: makes Fl::awake work from other threads
   (void)locked;
@@ -405,39 +407,32 @@ void FltkBackend::request_paste(os2::HWND frame) {
 }
 
 // Fl::wait() without an argument returns at once while no window is shown;
-// the core may wait before its first window or after its last.
+// the core may wait before its first window or after its last. The loop
+// sleeps in the kernel until X input, a post (the runner's answer comes as
+// one, through Fl::awake) or the time limit: never on the processor.
 void FltkBackend::wait() {
-  await_busy_thread();
   Fl::wait(1e20);
   wake_pending_.store(false);
 }
 
-// While another thread works (a macro runs), its answer usually comes within
-// a fraction of a millisecond: the window is drawn first, and then the main
-// thread watches for the wake-up that long instead of sleeping, which saves
-// the sleep and the wake-up through the event loop. When every thread is
-// quiet (the keypad idles) it never spins.
-void FltkBackend::await_busy_thread() {
-  constexpr auto limit = std::chrono::microseconds(250);
-  if (wake_pending_.load() || dos::threads_quiet()) return;
-  Fl::flush();
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!wake_pending_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline) {
-  }
-}
-
 void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
-  await_busy_thread();
   Fl::wait(static_cast<double>(limit.count()) / 1000.0);
   wake_pending_.store(false);
 }
 
+// Between posted messages: FLTK's look would read the connection for
+// nothing when no input is there (an empty read per message).
 void FltkBackend::poll() {
+  if (!fltk::input_waiting()) return;
   Fl::wait(0);
   wake_pending_.store(false);
 }
 
+// A post from the main thread needs no wake-up: the loop looks at the queue
+// before it sleeps again (a byte through FLTK's pipe and a second pass of
+// the loop, with its empty reads, for every message the keypad posts itself).
 void FltkBackend::wake() {
+  if (std::this_thread::get_id() == main_thread_) return;
   if (!wake_pending_.exchange(true)) Fl::awake();
 }
 

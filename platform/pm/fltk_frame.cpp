@@ -6,10 +6,12 @@
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/x.H>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/pm/fltk_fonts.h"
 #include "platform/pm/fltk_keys.h"
 #include "platform/pm/fltk_x11.h"
 
@@ -109,6 +111,7 @@ void Frame::flush() {
   if (drawn_) return;
   drawn_ = true;
   pm::input_first_drawn(hwnd_);
+  keep_fonts(fl_display);
 }
 
 void Frame::show_decorated() {

@@ -76,6 +76,22 @@ Fl_Offscreen back_buffer_of(Fl_Window& window) {
   return buffers.back().image;
 }
 
+// FLTK's own copy goes through its drawing context, which asks the server
+// for an exposure report of every copy (a NoExpose event per key, which the
+// loop must read for nothing). An image off screen has no hidden parts to
+// report, so the copy goes through a context of ours that asks for none.
+GC copy_context() {
+  static Display* made_on = nullptr;
+  static GC gc = nullptr;
+  if (gc == nullptr || made_on != fl_display) {
+    XGCValues values{};
+    values.graphics_exposures = False;
+    gc = XCreateGC(fl_display, fl_window, GCGraphicsExposures, &values);  // of the windows' depth
+    made_on = fl_display;
+  }
+  return gc;
+}
+
 }  // namespace
 
 void set_ui_scale(double factor) { scale = factor; }
@@ -96,7 +112,8 @@ void draw_buffered(Fl_Widget& widget, const std::function<void()>& paint) {
   paint();
   fl_pop_clip();
   fl_end_offscreen();
-  fl_copy_offscreen(widget.x(), widget.y(), widget.w(), widget.h(), image, widget.x(), widget.y());
+  XCopyArea(fl_display, image, fl_window, copy_context(), widget.x(), widget.y(),
+            static_cast<unsigned>(widget.w()), static_cast<unsigned>(widget.h()), widget.x(), widget.y());
 }
 
 FontMetrics measure_ui_font() {

@@ -2,9 +2,12 @@
 // window manager hints, which the common window managers honour.
 #include "platform/pm/fltk_x11.h"
 
+#include "platform/pm/fltk_fonts.h"
+
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
+#include <poll.h>
 
 #include <array>
 #include <cstdlib>
@@ -56,6 +59,7 @@ bool open_display(std::string& error) {
     return false;
   }
   fl_open_display(display);
+  use_kept_fonts(display);  // before FLTK opens a font
   return true;
 }
 
@@ -81,6 +85,13 @@ std::optional<double> screen_dpi() {
   const int millimetres = DisplayWidthMM(fl_display, fl_screen);
   if (millimetres <= 0) return std::nullopt;
   return DisplayWidth(fl_display, fl_screen) * 25.4 / millimetres;
+}
+
+bool input_waiting() {
+  if (fl_display == nullptr) return false;
+  if (XQLength(fl_display) > 0) return true;
+  pollfd fd{ConnectionNumber(fl_display), POLLIN, 0};
+  return ::poll(&fd, 1, 0) > 0;
 }
 
 unsigned long x_window_id(const Fl_Window& window) { return fl_xid(&window); }

@@ -24,6 +24,9 @@ std::optional<std::string> x_resource(const char* name, const char* resource_cla
 // The screen's resolution from its size in millimetres; nullopt when the
 // server gives no size.
 std::optional<double> screen_dpi();
+// Whether X input is waiting, in Xlib's queue or on the connection, without
+// reading it.
+bool input_waiting();
 // The X window of a shown window; 0 before it is shown.
 unsigned long x_window_id(const Fl_Window& window);
 // Title bar, system menu, minimise and maximise buttons and border as the

@@ -283,7 +283,7 @@ bool inside(const XRectangle& r, const Fl_Widget& w) {
 }
 
 // A key pressed and released, and a new text in a field, each redraw their
-// own control and nothing else of the window.
+// own control and nothing else of the window, and bring no exposure events.
 TEST_F(FltkBackend, AChangedControlRedrawsOnlyItself) {
   Fl_Widget* key = widget_of(id_key);
   Fl_Widget* field = widget_of(id_right);
@@ -312,6 +312,11 @@ TEST_F(FltkBackend, AChangedControlRedrawsOnlyItself) {
     for (const XRectangle& r : got) {
       EXPECT_TRUE(inside(r, *c.control)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
+    // The copies from the image off screen ask the server for no exposure
+    // report, which the loop would only have to read.
+    XEvent report;
+    EXPECT_FALSE(XCheckTypedEvent(fl_display, NoExpose, &report));
+    EXPECT_FALSE(XCheckTypedEvent(fl_display, GraphicsExpose, &report));
   }
 }
 
