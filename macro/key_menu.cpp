@@ -37,7 +37,8 @@ void revert_from_keypad(HWND calculator, int index, bool shipped) {
     return alarm();
   }
   std::error_code ec;
-  const Reverted reverted = revert_text(std::filesystem::current_path(ec), name, shipped);
+  const Reverted reverted =
+      revert_text(std::filesystem::current_path(ec), name, shipped, macro_file_of(index));
   tell(reverted.said);
   pm::set_tooltip(display, reverted.said);
   if (reverted.status != 0) return alarm();

@@ -102,8 +102,10 @@ std::optional<std::string> macro_file_name(std::string_view word) {
   return std::nullopt;
 }
 
-Reverted revert_text(const fs::path& folder, std::string_view name, bool shipped) {
-  const fs::path file = folder / std::string(name);
+Reverted revert_text(const fs::path& folder, std::string_view name, bool shipped,
+                     std::string_view in_folder) {
+  const std::string relative(in_folder.empty() ? name : in_folder);
+  const fs::path file = folder / relative;
   std::error_code ec;
   if (fs::is_symlink(file, ec))
     return {1, std::string(name) + " is a link: it is the user's and is not written through", false};
@@ -115,8 +117,8 @@ Reverted revert_text(const fs::path& folder, std::string_view name, bool shipped
     const auto from = shell::shipped_macro_folder();
     if (!from)
       return {1, "the shipped macros' folder is not known: start through the installed command", false};
-    wanted = shell::read_plain_file(*from / std::string(name));
-    if (!wanted) return {1, "there is no shipped " + std::string(name), false};
+    wanted = shell::read_plain_file(*from / relative);
+    if (!wanted) return {1, "there is no shipped " + relative, false};
   } else if (const auto versions = versions_folder(name, error)) {
     const std::vector<Kept> kept = kept_in(*versions);
     for (auto k = kept.rbegin(); k != kept.rend() && !wanted; ++k) {

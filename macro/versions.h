@@ -35,8 +35,11 @@ struct Reverted {
   std::string said;
   bool changed;
 };
-// Puts back the previous (or the shipped) text of `name` in `folder`.
-Reverted revert_text(const std::filesystem::path& folder, std::string_view name, bool shipped);
+// Puts back the previous (or the shipped) text of `name` in `folder`; a key
+// set's file is `in_folder` there and in the shipped folder (sets/NAME/FILE),
+// its versions are kept under `name`, as an edit keeps them.
+Reverted revert_text(const std::filesystem::path& folder, std::string_view name, bool shipped,
+                     std::string_view in_folder = {});
 
 // As revert_text; the line for the user goes to standard error.
 // Puts back the previous (or the shipped) text of `name` in `folder`; the
