@@ -50,6 +50,7 @@ TOVALIN_EDITOR='gedit --wait' ./dev run tovalin4	window tovalin4
 ./dev keys tovalin4 2 + 3 =	output
 ./dev keys tovalin4 5 0 P 1 / 7 = x 7 =	output
 ./dev keys tovalin4 --check macros	output
+./dev keys tovalin4 menu:+:Shipped 2 + 3 =	output
 tovalin4 --revert PLUS.CAL	not run: it changes the user's own macro folder; tests/check/versions_test.cpp runs --revert in folders of its own
 echo 'trace off' | ./dev keys tovalin6 'Trace Off' 2 + 3 =	output
 ./dev test	not run: this test is a part of it; CI runs it (.ci/run)
