@@ -55,7 +55,7 @@ class MacroFolder {
     if (mkdtemp(name.data()) == nullptr) std::abort();
     path_ = name;
     for (const auto& file : fs::directory_iterator(fs::path(TOVALIN_SOURCE_DIR) / "macros"))
-      fs::copy_file(file.path(), path_ / file.path().filename());
+      if (file.is_regular_file()) fs::copy_file(file.path(), path_ / file.path().filename());
     fs::current_path(path_);
   }
   ~MacroFolder() {

@@ -10,6 +10,7 @@
 #include "console/startup.h"
 #include "console/trace_switch.h"
 #include "macro/calculator.h"
+#include "macro/key_set.h"
 #include "macro/layout.h"
 #include "macro/options.h"
 #include "platform/pm/backend.h"
@@ -41,6 +42,7 @@ constexpr KeySpec tovalin6_own_keys[] = {
     key("P8", p6, K::none, no_macro, true),  key("M+", p6, K::memory, 11, true),
     key("M-", p6, K::memory, 12, true),      key("MS", p6, K::memory, 13, true),
     key("MR", p6, K::memory, 14, true),      key("MC", p6, K::memory, 15, true),
+    key("Set", p6, K::key_set),
 };
 // clang-format on
 constexpr auto tovalin6_keys = macro::with_common_keys(tovalin6_own_keys);
@@ -62,14 +64,17 @@ void stderr_to_console(std::string_view line) {
   rexxio::say(line);
 }
 
+std::string title() { return macro::window_title("tovalin6"); }
+
 }  // namespace
 
 const macro::Variant tovalin6_variant{"tovalin6",      &tovalin6_layout, exit_list,
                                       {post_run_start, post_run_end}, toggle_trace,     say_in_console,
                                       check_exit_list,                open_console};
 
-const shell::Program tovalin6_program{"tovalin6",  &resources::tovalin6, macro::CALCULATOR, before_initialize,
-                                      after_queue, after_loop,           stderr_to_console,
-                                      macro::macro_options, rexxio::use_stream_console};
+const shell::Program tovalin6_program{"tovalin6",           &resources::tovalin6, macro::CALCULATOR,
+                                      before_initialize,    after_queue,          after_loop,
+                                      stderr_to_console,    macro::macro_options, rexxio::use_stream_console,
+                                      title};
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include "macro/edit.h"
 #include "macro/halt.h"
 #include "macro/key_tooltips.h"
+#include "macro/key_set.h"
 #include "macro/keypad_record.h"
 #include "macro/environment.h"
 #include "macro/macro_table.h"
@@ -43,6 +44,7 @@ void on_initdlg(HWND window) {
   make_keypad_record(window);
   register_environment();
   start_checker();                       // it runs the number checks of the state file
+  choose_set_at_start(kept_key_set());   // before any macro file is read
   read_macro_image(number_check_macro);  // with this macro; the others are read when on show
   clear_registers();
   subclass_keys(window);

@@ -35,7 +35,8 @@ std::string in_quotes(std::string_view text) { return "\"" + std::string(text) +
 
 }  // namespace
 
-MacroVerdict check_macro(const shell::Program& program, const fs::path& folder, std::string_view name) {
+MacroVerdict check_macro(const shell::Program& program, const fs::path& folder, std::string_view name,
+                         const fs::path& base) {
   MacroVerdict verdict;
   verdict.name = name;
   const fs::path file = folder / name;
@@ -72,7 +73,7 @@ MacroVerdict check_macro(const shell::Program& program, const fs::path& folder, 
       why.push_back(where + " is no example: " + example.malformed);
       continue;
     }
-    const shell::ExampleOutcome outcome = shell::run_example(program, folder, example.keys, example_limit());
+    const shell::ExampleOutcome outcome = shell::run_example(program, folder, example.keys, example_limit(), base);
     if (!outcome.ran) {
       why.push_back(where + ": " + outcome.trouble);
     } else if (outcome.display != example.display) {
@@ -124,11 +125,21 @@ std::optional<int> run_check(const shell::Program& program, std::span<const std:
     }
     names.emplace_back(words[i]);
   }
+  // A key set's folder (MACROS/sets/NAME) is checked laid over the macros of
+  // the folder it lies in; only the files it holds are checked.
+  fs::path base;
+  const fs::path around = folder.parent_path().parent_path();
+  if (folder.parent_path().filename() == "sets" && fs::exists(around / macro_names[0], error)) {
+    base = around;
+    if (names.empty())
+      for (const char* n : macro_names)
+        if (fs::exists(folder / n, error)) names.emplace_back(n);
+  }
   if (names.empty()) names.assign(macro_names.begin(), macro_names.end());
-  shell::update_from_shipped(program.name, folder);
+  if (base.empty()) shell::update_from_shipped(program.name, folder);
   int passed = 0, failed = 0;
   for (const std::string& name : names) {
-    const MacroVerdict verdict = check_macro(program, folder, name);
+    const MacroVerdict verdict = check_macro(program, folder, name, base);
     for (const std::string& line : verdict.lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (verdict.failed) ++failed;

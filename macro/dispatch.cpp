@@ -12,6 +12,7 @@
 #include "macro/messages.h"
 #include "macro/persistence.h"
 #include "macro/runner.h"
+#include "macro/set_switch.h"
 #include "macro/state.h"
 #include "macro/typeahead.h"
 #include "macro/variant.h"
@@ -72,6 +73,10 @@ void backspace(HWND calculator, const KeySpec&) {
 
 void no_action(HWND, const KeySpec&) {}
 
+void next_key_set(HWND calculator, const KeySpec&) {
+  if (!switch_to_next_set(calculator)) alarm();
+}
+
 // H with nothing to halt: tovalin6's console, closed by the user, comes back.
 void halt_key(HWND, const KeySpec&) {
   if (variant().open_console != nullptr) variant().open_console();
@@ -93,9 +98,10 @@ constexpr KeyHandler key_handlers[] = {
     precision_key, // precision
     halt_key,      // halt: a run in progress is halted (halt.h), else the console opens
     backspace,     // backspace
+    next_key_set,  // key_set
 };
 // clang-format on
-static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::backspace) + 1);
+static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::key_set) + 1);
 
 void queue_memory_run() {
   const KeySpec* key = key_of(state.memory_key);

@@ -30,6 +30,7 @@
 #include "macro/variant.h"
 #include "macro/versions.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/immortal.h"
 #include "platform/pm/keypad.h"
 #include "shell/program.h"
 #include "shell/self_command.h"
@@ -76,13 +77,21 @@ PFNWP previous_procedure(USHORT id) {
   return WinDefWindowProc;
 }
 
+// The file being edited, and the one whose examples are checked after an
+// edit: written before the edit thread (the check's thread) starts;
+// never destroyed, as those threads may outlive the keypad.
+std::string& edit_file = dos::immortal<std::string>();
+std::string& checked_file = dos::immortal<std::string>();
+
 // The edited macro's examples, run as `--check` runs them, in a process of
 // its own (a fresh calculator; never this one's runner, never the key path).
 // Empty when they passed or there are none; else the check's lines.
-std::string check_after_edit(const char* name) {
+std::string check_after_edit(const char* name, const std::string& file) {
   std::error_code error;
-  const std::string folder = std::filesystem::current_path(error).string();
+  std::string folder = std::filesystem::current_path(error).string();
   if (error) return {};
+  // A key set's file (sets/NAME/FILE) is checked in its set's folder.
+  if (const std::size_t slash = file.rfind('/'); slash != std::string::npos) folder += "/" + file.substr(0, slash);
   const shell::Captured check = shell::run_self({"--check", folder, name});
   if (check.status == 0 || shell::self_command().empty()) return {};
   std::string lines = check.out;
@@ -97,7 +106,7 @@ std::string check_after_edit(const char* name) {
 
 // The check's thread: its verdict goes to the keypad in UM_EDIT_CHECKED.
 void check_edited_macro(ULONG index) {
-  std::string failure = check_after_edit(macro_names[index]);
+  std::string failure = check_after_edit(macro_names[index], checked_file);
   if (!failure.empty()) {
     {
       std::lock_guard guard(notice_lock);
@@ -108,10 +117,10 @@ void check_edited_macro(ULONG index) {
   DosExit(EXIT_THREAD, 0);
 }
 
-// The editor gets the bare file name; it finds the file in the directory it
-// inherits, the one the macro was read from.
+// The editor gets the file's name in the macro folder, which it inherits: the
+// bare name, or the key set's file (sets/NAME/FILE) when the set holds one.
 void edit_macro(ULONG) {
-  const char* name = macro_names[state.edit_macro_index];
+  const char* name = edit_file.c_str();
   if (give_up_pipe[0] < 0 && pipe2(give_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) give_up_pipe[0] = give_up_pipe[1] = -1;
   char drained[64];
   while (give_up_pipe[0] >= 0 && read(give_up_pipe[0], drained, sizeof drained) > 0) {
@@ -121,6 +130,7 @@ void edit_macro(ULONG) {
   if (!outcome.ran) tell(outcome.said);
   // The check runs beside the keypad, which is free again meanwhile.
   TID check_thread = 0;
+  checked_file = edit_file;
   if (outcome.ran)
     DosCreateThread(&check_thread, check_edited_macro, static_cast<ULONG>(state.edit_macro_index), CREATE_READY,
                     64 * 1024);
@@ -132,6 +142,7 @@ void edit_macro(ULONG) {
 
 void start_edit(const KeySpec& key) {
   state.edit_macro_index = key.macro;
+  edit_file = macro_file_of(key.macro);
   state.edit_open = true;
   editor_failed = false;
   edit_frame = shell::frame_window();

@@ -7,6 +7,7 @@
 #include "macro/keypad_record.h"
 #include "macro/layout.h"
 #include "macro/macro_table.h"
+#include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/pm/keypad.h"
 
@@ -42,16 +43,59 @@ std::string tooltip_text(int index) {
   return header.empty() ? "Runs " + name + "." : header;
 }
 
-}  // namespace
+// Characters, not bytes: a label may be "eˣ" or "Σ+".
+std::size_t characters(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
 
-std::string header_line(std::string_view source) {
+// The first comment of the source, without "/*" and "*/"; empty when the
+// source does not start with one.
+std::string_view first_comment(std::string_view source) {
   if (source.starts_with("#!")) {
     const std::size_t end = source.find('\n');
     source = end == std::string_view::npos ? std::string_view{} : source.substr(end + 1);
   }
   const std::size_t start = source.find_first_not_of(blanks);
   if (start == std::string_view::npos || source.substr(start, 2) != "/*") return {};
-  std::string_view comment = comment_text(source, start + 2);
+  return comment_text(source, start + 2);
+}
+
+// The label the key shows: the macro's, when it is one a key can show.
+std::string shown_label(int index, const std::string& label, const std::string& own) {
+  if (label.empty()) return own;
+  const bool one_word = label.find_first_of(blanks) == std::string::npos;
+  if (one_word && characters(label) <= max_label_characters) return label;
+  tell(macro_file_of(index) + ": the label '" + label + "' is not one word of at most " +
+       std::to_string(max_label_characters) + " characters; the key keeps " + own);
+  return own;
+}
+
+std::string window_text(HWND window) {
+  char text[64]{};
+  WinQueryWindowText(window, sizeof text, text);
+  return text;
+}
+
+}  // namespace
+
+std::string header_label(std::string_view source) {
+  constexpr std::string_view keyword = "Label:";
+  std::string_view comment = first_comment(source);
+  while (!comment.empty()) {
+    const std::size_t end = comment.find('\n');
+    std::string_view line = trim(comment.substr(0, end));
+    if (line.starts_with('*')) line = trim(line.substr(1));
+    if (line.starts_with(keyword)) return std::string(trim(line.substr(keyword.size())));
+    if (end == std::string_view::npos) break;
+    comment.remove_prefix(end + 1);
+  }
+  return {};
+}
+
+std::string header_line(std::string_view source) {
+  std::string_view comment = first_comment(source);
   while (!comment.empty()) {
     const std::size_t end = comment.find('\n');
     std::string_view line = trim(comment.substr(0, end));
@@ -73,8 +117,18 @@ void set_macro_key_tooltips(HWND calculator) {
     if (changed[index]) k->tooltips[index] = std::move(text);
   }
   for (const KeySpec& key : variant().layout->keys) {
-    if (key.macro == no_macro || !changed[key.macro]) continue;
-    pm::set_tooltip_with_shortcut(WinWindowFromID(calculator, key.id), k->tooltips[key.macro]);
+    if (key.macro == no_macro) continue;
+    const HWND window = WinWindowFromID(calculator, key.id);
+    if (changed[key.macro]) pm::set_tooltip_with_shortcut(window, k->tooltips[key.macro]);
+    std::string& own = k->own_labels[key.macro];
+    if (own.empty()) own = window_text(window);
+    const MacroImage& image = macro_images[key.macro];
+    std::string label = header_label({image.instore[0].strptr, image.instore[0].strlength});
+    if (label == k->header_labels[key.macro] && !k->header_labels[key.macro].empty()) continue;
+    if (label.empty() && k->header_labels[key.macro].empty()) continue;
+    const std::string shown = shown_label(key.macro, label, own);
+    k->header_labels[key.macro] = std::move(label);
+    if (window_text(window) != shown) WinSetWindowText(window, shown.c_str());
   }
 }
 

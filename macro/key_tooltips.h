@@ -7,6 +7,7 @@
 // Main thread. Not here: the fixed tooltips of the other keys (resources/).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,17 @@ namespace macro {
 // leading "*". Empty when the source does not start with a comment.
 std::string header_line(std::string_view source);
 
+// The text of the header's "Label:" line (in the first comment), trimmed;
+// empty when there is none.
+std::string header_label(std::string_view source);
+
+// The most characters a key's label may have: what a key shows.
+inline constexpr std::size_t max_label_characters = 4;
+
 // Sets the tooltip of every key whose macro was read again since the last
-// call (all of them the first time for this keypad).
+// call (all of them the first time for this keypad), and its label: the
+// macro's Label line (one word of at most max_label_characters characters;
+// another is said and left out), else the keypad's own.
 void set_macro_key_tooltips(os2::HWND calculator);
 
 }  // namespace macro

@@ -42,8 +42,12 @@ struct KeypadRecord {
   // keypad was on show, or at a key that came first (calculator.cpp).
   bool macros_read = false;
 
-  // The macro keys' tooltips as last set (key_tooltips.cpp).
+  // The macro keys' tooltips as last set, and their labels: the header's
+  // Label line as last read and the keypad's own label, which a key shows
+  // when its macro names none (key_tooltips.cpp).
   std::array<std::string, macro_count> tooltips;
+  std::array<std::string, macro_count> header_labels;
+  std::array<std::string, macro_count> own_labels;
 
   // The editable keys' own window procedures, put back at WM_DESTROY, and
   // the images whose edit has ended and that wait for their reload (edit.cpp).

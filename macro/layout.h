@@ -29,6 +29,7 @@ enum class KeyClass : unsigned char {
   precision,  // P
   halt,       // H (tovalin6): halts the macro that runs; nothing otherwise
   backspace,  // the Backspace command: no control, the keyboard only
+  key_set,    // Set: the next key set (set_switch.h)
 };
 
 inline constexpr int no_macro = -1;

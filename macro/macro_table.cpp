@@ -15,6 +15,7 @@
 #include <string>
 
 #include "macro/checker.h"
+#include "macro/key_set.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
@@ -35,8 +36,12 @@ std::array<MacroImage, macro_count>& macro_images = dos::immortal<std::array<Mac
 
 namespace {
 
+// The file as it was read (the runner reports too, and must not look at the
+// key set, which the main thread may be changing).
 void report(int index, const std::string& what) {
-  tell(std::string("macro file ") + macro_names[index] + " " + what + "; its key will not run it");
+  const std::string& file = macro_images[index].file;
+  tell("macro file " + (file.empty() ? std::string(macro_names[index]) : file) + " " + what +
+       "; its key will not run it");
 }
 
 // Larger is no macro a user writes, and reading it whole could take all the
@@ -48,7 +53,8 @@ std::optional<std::string> read_source(int index, MacroImage& image) {
   const std::string cannot_read = "is missing or cannot be read";
   HFILE file = 0;
   ULONG action = 0;
-  if (DosOpen(macro_names[index], &file, &action, 0, FILE_NORMAL,
+  image.file = macro_file_of(index);
+  if (DosOpen(image.file.c_str(), &file, &action, 0, FILE_NORMAL,
               OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
               OPEN_FLAGS_WRITE_THROUGH | OPEN_FLAGS_FAIL_ON_ERROR | OPEN_SHARE_DENYREADWRITE |
                   OPEN_ACCESS_READONLY,
@@ -205,6 +211,8 @@ void check_unchecked_images() {
   g_checking = false;
   g_checking.notify_all();
 }
+
+std::string macro_file_of(int index) { return macro_file(macro_names[index]); }
 
 bool macro_ready(int index) {
   return index >= 0 && index < macro_count && macro_images[index].state == ImageState::ready;

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "platform/rexx/rexx.h"
 
@@ -36,6 +37,9 @@ enum class ImageState : unsigned char {
 struct MacroImage {
   os2::RXSTRING instore[2];        // source text, tokenized image: the interpreter's in-storage pair
   std::unique_ptr<char[]> source;  // owns instore[0]
+  // The file it was read from: the name in the table, or the key set's
+  // file of that name (key_set.h). Main thread.
+  std::string file;
   // Read on the main thread (tooltips) while the thread that tokenizes the
   // image sets it. instore[1] belongs to the thread that tokenizes and runs
   // the image: the runner, the checker for the number check.
@@ -47,7 +51,7 @@ struct MacroImage {
 // while the process ends.
 extern std::array<MacroImage, macro_count>& macro_images;
 
-// Reads the file and leaves a sound one unchecked; a missing, unreadable,
+// Reads the file (the key set's when it has one) and leaves a sound one unchecked; a missing, unreadable,
 // oversized, empty or non-text file leaves a defined image that never runs,
 // and one line on standard error that says why. Main thread.
 void read_macro_image(int index);
@@ -62,6 +66,8 @@ void load_macro_image(int index);
 // Main thread, no run pending: waits for the check after start-up.
 void release_macro_image(int index);
 bool macro_ready(int index);
+// The file a macro image is read from in the key set in use (key_set.h).
+std::string macro_file_of(int index);
 
 // On the thread that runs the image: tokenizes it there when it is still
 // unchecked or sound (a broken one is said then), and gives the state it has

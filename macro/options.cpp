@@ -3,14 +3,17 @@
 #include <array>
 
 #include "macro/check.h"
+#include "macro/command_options.h"
 #include "macro/versions.h"
 
 namespace macro {
 namespace {
 
-constexpr std::array<shell::CommandOption, 2> options{{
+constexpr std::array<shell::CommandOption, 4> options{{
     {"--check", "[DIR [NAME...]]", run_check},
     {"--revert", "NAME [--shipped]", run_revert},
+    {"--set", "NAME", run_set},
+    {"--sets", "", run_sets},
 }};
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/atomic_file.h"
 #include "macro/registers.h"
 #include "macro/checker.h"
+#include "macro/key_set.h"
 #include "macro/runner.h"
 #include "macro/state.h"
 #include "macro/state_format.h"
@@ -48,6 +49,7 @@ struct Keeper {
   std::filesystem::path file;
   std::string precision = "9";
   int form = 0;
+  std::string key_set;
   std::vector<shell::Place> places;
   std::uint64_t changes = 0;  // counts every change
   std::uint64_t written = 0;  // the count the last write took (or gave up on)
@@ -74,6 +76,7 @@ void write_pending() {
     taking = k.changes;
     saved.precision = k.precision;
     saved.form = k.form;
+    saved.key_set = k.key_set;
     saved.places = k.places;
     file = k.file;
     program = k.program;
@@ -312,14 +315,29 @@ void load_state() {
     k.file = *file;
     k.precision = saved.precision;
     k.form = saved.form;
+    k.key_set = set_to_keep();
     k.places = saved.places;
     k.enabled = true;
     k.written = k.changes;
+    // A set chosen on the command line is kept at once.
+    if (k.key_set != saved.key_set) ++k.changes;
     // What was trusted of a damaged file is written again at once.
     if (!damage.empty()) ++k.changes;
     start_writer(k);
   }
   wake_writer(k);
+}
+
+std::string kept_key_set() {
+  const char* setting = std::getenv("TOVALIN_STATE");
+  if (setting != nullptr && std::string_view(setting) == "off") return {};
+  std::string error;
+  const std::optional<std::filesystem::path> file = shell::state_file(std::string(variant().name), ".state", error);
+  if (!file) return {};  // said by load_state
+  const FileText read = read_file(*file);
+  if (read.outcome != FileText::read) return {};
+  const ParsedState parsed = parse_state(read.text);
+  return parsed.untrusted ? std::string() : parsed.saved.key_set;
 }
 
 void state_changed() {
@@ -329,6 +347,7 @@ void state_changed() {
     if (!k.enabled) return;
     k.precision = state.precision;
     k.form = state.form;
+    k.key_set = set_to_keep();
     ++k.changes;
   }
   wake_writer(k);

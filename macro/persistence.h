@@ -15,6 +15,7 @@
 // can trust), and, once per run, a file that cannot be written.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "shell/placement.h"
@@ -27,7 +28,12 @@ namespace macro {
 // check, so the macro images must be loaded.
 void load_state();
 
-// The precision or the form has just changed: call on the thread that changed
+// The key set the state file keeps (empty for the default, or when nothing
+// is kept or the file cannot be trusted), for the choice at start-up, before
+// any macro file is read. Main thread.
+std::string kept_key_set();
+
+// The precision, the form or the key set has just changed: call on the thread that changed
 // it. Copies both for the file and wakes the writer.
 void state_changed();
 // A register was stored (registers.cpp): any thread.

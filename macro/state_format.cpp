@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "macro/key_set.h"
 #include "macro/state.h"
 
 namespace macro {
@@ -44,6 +45,7 @@ struct Seen {
   bool precision = false;
   bool form = false;
   std::array<bool, register_count> registers{};
+  bool key_set = false;
 };
 
 // One line's item into `saved`; the fault, or empty when it read well.
@@ -80,6 +82,13 @@ std::string read_item(std::string_view line, SavedState& saved, Seen& seen) {
     if (seen.registers[index]) return "register " + std::to_string(*number) + " a second time";
     seen.registers[index] = true;
     saved.registers[index] = std::move(*text);
+    return {};
+  }
+  if (word == "set") {
+    if (!set_name_valid(rest)) return "a key set name that is not a plain folder name";
+    if (seen.key_set) return "a second key set";
+    seen.key_set = true;
+    saved.key_set = rest == default_set_name ? std::string() : std::string(rest);
     return {};
   }
   if (word == shell::place_keyword) {
@@ -145,6 +154,7 @@ std::string format_state(const SavedState& saved) {
     if (!slot || slot->size() > max_kept_register_length) continue;
     text += "register " + std::to_string(i + 1) + " " + escape_text(*slot) + "\n";
   }
+  if (!saved.key_set.empty()) text += "set " + saved.key_set + "\n";
   text += "end\n";
   return text;
 }

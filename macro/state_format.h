@@ -6,8 +6,12 @@
 //   form scientific
 //   position 1280x900 412 230
 //   register 7 12.5
+//   set scientific
 //   end
 //
+// "set" names the key set in use (key_set.h); it is written only for a set
+// other than the default one, so that a file of the default set stays one
+// that earlier versions read.
 // A register's text is kept byte for byte as the macros left it. Written
 // escaped: a backslash as \\, and as \xHH (two hex digits) a control
 // character, a byte above 127, and a blank at either end of the text (which
@@ -43,6 +47,7 @@ struct SavedState {
   std::string precision = "9";
   int form = 0;                                                      // 0 scientific, 1 engineering
   std::array<std::optional<std::string>, register_count> registers;  // index 0 is register 1
+  std::string key_set;                                               // empty: the default set
   std::vector<shell::Place> places;                                  // newest first
 };
 

@@ -1,5 +1,6 @@
 // tovalin4: the macro core with its own key ids and nothing added.
 #include "macro/calculator.h"
+#include "macro/command_options.h"
 #include "macro/macro_table.h"
 #include "macro/options.h"
 #include "macro/programs.h"
@@ -22,6 +23,7 @@ constexpr KeySpec tovalin4_own_keys[] = {
     key("P4", p4, K::program, 10, true),     key("M+", p4, K::memory, 11, true),
     key("M-", p4, K::memory, 12, true),      key("MS", p4, K::memory, 13, true),
     key("MR", p4, K::memory, 14, true),      key("MC", p4, K::memory, 15, true),
+    key("Set", p4, K::key_set),
 };
 constexpr auto tovalin4_keys = with_common_keys(tovalin4_own_keys);
 
@@ -33,7 +35,8 @@ void choose_tovalin4() { use_variant(tovalin4_variant); }
 
 const Variant tovalin4_variant{"tovalin4", &tovalin4_layout, nullptr, {}, nullptr};
 
-const shell::Program tovalin4_program{"tovalin4", &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr,
-                                      nullptr,    nullptr,             macro_options};
+const shell::Program tovalin4_program{"tovalin4",    &resources::tovalin4, CALCULATOR, choose_tovalin4, nullptr,
+                                      nullptr,       nullptr,              macro_options, nullptr,
+                                      tovalin4_title};
 
 }  // namespace macro

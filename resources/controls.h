@@ -78,7 +78,8 @@ inline constexpr Control table[] = {
   {"MR",         Kind::key,        Colours::program,    {  0,   0, 289, 393}, {nowhere,        key_at(104, 36), key_at(104, 36)}},
   {"MS",         Kind::key,        Colours::program,    {  0,   0, 288, 392}, {nowhere,        key_at(104, 52), key_at(104, 52)}},
   {"MC",         Kind::key,        Colours::program,    {  0,   0, 290, 394}, {nowhere,        key_at(104, 68), key_at(104, 68)}},
-  {"Scientific", Kind::check_box,  Colours::none,       {  0,   0, 274, 274}, {nowhere,        {8, 104, 70, 12}, {8, 140, 70, 10}}},
+  {"Set",        Kind::key,        Colours::function,   {  0,   0, 291, 395}, {nowhere,        key_at(56, 100), key_at(56, 116)}},
+  {"Scientific", Kind::check_box,  Colours::none,       {  0,   0, 274, 274}, {nowhere,        {8, 104, 46, 12}, {8, 140, 70, 10}}},
   {"Trace Off",  Kind::check_box,  Colours::none,       {  0,   0,   0, 276}, {nowhere,        nowhere,        {8, 130, 70, 10}}},
 };
 // clang-format on

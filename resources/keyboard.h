@@ -95,6 +95,8 @@ inline constexpr Row rows[] = {
   {"MR", {ctrl('r')}, "Ctrl+R", "", ""},
   {"MS", {ctrl('m')}, "Ctrl+M", "", ""},
   {"MC", {ctrl('l')}, "Ctrl+L", "", ""},
+  {"Set", {ch('k'), ch('K')}, "k", "",
+   "Switches to the next key set (the folders in sets/): the program keys run that set's macros; the title names it."},
   {"Scientific", {ch('s'), ch('S')}, "s", "",
    "Switches the form of the numbers the macros give between scientific and engineering (exponents in threes)."},
   {"Trace Off", {ch('t'), ch('T')}, "t", "",

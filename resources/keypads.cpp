@@ -38,7 +38,7 @@ constexpr std::array<Order, 17> pocket_order{"display", "9", "6", "3", "8", "5",
 constexpr std::array<Order, 21> macro_keys{"**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%",
                                            "7",  "4", "1", "0", "/",   "x",  "-", "+", "=", "C"};
 constexpr std::array<Order, 4> first_programs{"P1", "P2", "P3", "P4"};
-constexpr std::array<Order, 7> memory_and_entry{"M+", "M-", "MR", "MS", "MC", "P", "Exp"};
+constexpr std::array<Order, 8> memory_and_entry{"M+", "M-", "MR", "MS", "MC", "P", "Exp", "Set"};
 
 constexpr auto tovalin_order = pocket_order;
 constexpr auto tovalin2_order = join(pocket_order, std::array<Order, 2>{"P1", "P2"});
@@ -143,7 +143,7 @@ constexpr DialogTemplate tovalin6_dialogs[] = {
 // clang-format on
 
 static_assert(tovalin_keys.size() == 17 && tovalin2_keys.size() == 19);
-static_assert(tovalin4_keys.size() == 34 && tovalin6_keys.size() == 40);
+static_assert(tovalin4_keys.size() == 35 && tovalin6_keys.size() == 41);
 
 // The keyboard (keyboard.h): accelerator tables 256 and 257 and the tooltips.
 template <controls::Program program>

@@ -79,7 +79,7 @@ int wait_for(pid_t pid, int limit_seconds) {
 }  // namespace
 
 ExampleOutcome run_example(const Program& program, const fs::path& folder, const std::vector<std::string>& keys,
-                           int limit_seconds) {
+                           int limit_seconds, const fs::path& base) {
   ExampleOutcome outcome;
   std::error_code error;
   std::string name = (fs::temp_directory_path(error) / "tovalin-check-XXXXXX").string();
@@ -90,10 +90,14 @@ ExampleOutcome run_example(const Program& program, const fs::path& folder, const
   Scratch scratch{name};
   fs::create_directory(scratch.path / "macros", error);
   if (!error) fs::create_directory(scratch.path / "state", error);
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    std::error_code one;
-    if (entry.is_regular_file(one))
-      fs::copy_file(entry.path(), scratch.path / "macros" / entry.path().filename(), one);
+  for (const fs::path& from : {base, folder}) {
+    if (from.empty() || error) continue;
+    for (const auto& entry : fs::directory_iterator(from, error)) {
+      std::error_code one;
+      if (entry.is_regular_file(one))
+        fs::copy_file(entry.path(), scratch.path / "macros" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing, one);
+    }
   }
   if (error) {
     outcome.trouble = "cannot copy " + folder.string() + ": " + error.message();

@@ -20,9 +20,11 @@ struct ExampleOutcome {
   std::string trouble;              // why it did not run, when !ran
 };
 
-// The folder's files are copied; the keys are clicked in order. A run that
-// does not end within `limit_seconds` is killed and said so.
+// The folder's files are copied (over those of `base`, when given: a key
+// set's folder over the macros it is laid on); the keys are clicked in order.
+// A run that does not end within `limit_seconds` is killed and said so.
 ExampleOutcome run_example(const Program& program, const std::filesystem::path& folder,
-                           const std::vector<std::string>& keys, int limit_seconds = 30);
+                           const std::vector<std::string>& keys, int limit_seconds = 30,
+                           const std::filesystem::path& base = {});
 
 }  // namespace shell

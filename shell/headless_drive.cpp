@@ -29,14 +29,28 @@ Key parse_key(std::string_view key) {
   return {key, 1};
 }
 
-HWND find_control(HWND client, std::string_view label) {
+// The keypad's own id for the control labelled `label` in its template.
+USHORT template_id(std::string_view program, std::string_view label) {
+  using namespace resources::controls;
+  constexpr std::string_view names[] = {"tovalin", "tovalin2", "tovalin4", "tovalin6"};
+  for (std::size_t p = 0; p < std::size(names); ++p) {
+    if (names[p] != program) continue;
+    for (const Control& control : table)
+      if (control.name == label) return control.ids[p];
+  }
+  return 0;
+}
+
+HWND find_control(std::string_view program, HWND client, std::string_view label) {
   if (label.size() > 1 && label.front() == '#') {
     unsigned id = 0;
     auto [end, ec] = std::from_chars(label.data() + 1, label.data() + label.size(), id);
     if (ec != std::errc{} || end != label.data() + label.size() || id > 0xFFFF) return NULLHANDLE;
     return WinWindowFromID(client, id);
   }
-  return pm::find_by_text(client, label);
+  if (HWND control = pm::find_by_text(client, label)) return control;
+  const USHORT id = template_id(program, label);
+  return id == 0 || label == "display" ? NULLHANDLE : WinWindowFromID(client, id);
 }
 
 void print_line(std::FILE* out, std::string_view key, HWND client, bool alarm) {
@@ -68,7 +82,7 @@ int drive(const Program& program, std::span<const std::string_view> keys, std::F
   int status = 0;
   for (std::string_view key : keys) {
     Key parsed = parse_key(key);
-    HWND control = find_control(client, parsed.label);
+    HWND control = find_control(program.name, client, parsed.label);
     if (control == NULLHANDLE) {
       std::fprintf(stderr, "tovalin-keys: %s has no key '%.*s'\n", std::string(program.name).c_str(),
                    static_cast<int>(key.size()), key.data());

@@ -95,8 +95,10 @@ bool start_program(const Program& program, Session& session, std::string& error)
   // Built hidden, so that it appears where it is to stand.
   open_keypad_at_plan(session.frame);
   // The template's frame text is empty; window managers and task bars name
-  // a window by its title, so the keypad's is the program's name.
-  WinSetWindowText(session.frame, std::string(program.name).c_str());
+  // a window by its title, so the keypad's is the program's name (the macro
+  // calculators add their key set's).
+  const std::string title = program.title ? program.title() : std::string(program.name);
+  WinSetWindowText(session.frame, title.c_str());
   WinSetAccelTable(session.hab, WinLoadAccelTable(session.hab, 0, keyboard_table), session.frame);
   pm::set_paste_keys(session.frame, WinLoadAccelTable(session.hab, 0, paste_keys_table));
   HPOINTER icon = WinLoadPointer(HWND_DESKTOP, 0, icon_pointer);

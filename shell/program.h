@@ -29,6 +29,8 @@ struct Program {
   // tovalin6, run headless (headless_drive.h): its console's lines go to
   // `out` as they appear, its reads take the lines of `in`.
   void (*headless_console)(std::FILE* out, std::FILE* in) = nullptr;
+  // The window's title once the keypad is built; nullptr: the program's name.
+  std::string (*title)() = nullptr;
 };
 
 // The running program as the main routine holds it.

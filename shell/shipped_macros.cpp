@@ -155,6 +155,20 @@ bool fill_and_update(std::string_view program, const fs::path& shipped, const fs
                        std::string(program) + " --revert " + name + " --shipped takes the shipped one)");
     }
   }
+  // The shipped key sets: each folder sets/NAME/ is filled and updated by the
+  // same rules, with a manifest of its own. A sets folder or a set's folder
+  // that is a link, or no folder, is the user's and left alone.
+  std::error_code no_sets;
+  for (const auto& set : fs::directory_iterator(shipped / "sets", no_sets)) {
+    std::error_code odd;
+    if (!set.is_directory(odd) || set.path().filename().string().starts_with(".")) continue;
+    const fs::path sets = folder / "sets";
+    const fs::path target = sets / set.path().filename();
+    if (fs::is_symlink(sets, odd) || fs::is_symlink(target, odd)) continue;
+    fs::create_directories(target, odd);
+    if (!fs::is_directory(target, odd) || fs::is_symlink(target, odd)) continue;
+    writable = fill_and_update(program, set.path(), target) && writable;
+  }
   // Said once, in one line: an unwritable folder fails every copy alike.
   if (!not_copied.empty()) {
     std::string names;

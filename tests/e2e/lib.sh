@@ -78,7 +78,10 @@ e2e_start() {
   shift
   [ -x "$e2e_build/$e2e_program" ] || e2e_fail "no program $e2e_build/$e2e_program"
   mkdir -p "$e2e_tmp/run"
-  [ $# -eq 0 ] || cp -- "$@" "$e2e_tmp/run/"
+  local file
+  for file in "$@"; do
+    [ -d "$file" ] || cp -- "$file" "$e2e_tmp/run/"  # files only: the key sets' folders are copied by hand
+  done
   if [ -z "${e2e_keep_state-}" ] || [ -z "$e2e_state" ]; then
     e2e_starts=$((e2e_starts + 1))
     e2e_state=$e2e_tmp/state-$e2e_starts

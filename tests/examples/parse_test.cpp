@@ -67,7 +67,9 @@ TEST(Examples, NoHeaderNoExamples) {
 
 TEST(Examples, EveryShippedMacroHasTwoWellFormed) {
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(TOVALIN_SOURCE_DIR "/macros")) {
+  // The default set's files and each key set's (macros/sets/NAME/).
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TOVALIN_SOURCE_DIR "/macros")) {
+    if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -80,7 +82,7 @@ TEST(Examples, EveryShippedMacroHasTwoWellFormed) {
     }
     ++files;
   }
-  EXPECT_EQ(files, 19);
+  EXPECT_EQ(files, 19 + 8);
 }
 
 }  // namespace

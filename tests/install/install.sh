@@ -157,6 +157,14 @@ cmp -s "$prefix/share/tovalin/macros/MINUS.CAL" "$folder/MINUS.CAL" || fail "a d
 [ ! -e "$tmp/outside/DIVIDE.CAL" ] || fail "the copy wrote through a dangling link"
 [ "$(cat "$tmp/outside/POWER.CAL")" = outside ] || fail "the copy wrote through a link"
 
+# The key sets' folders by the same rules.
+printf 'return "mine"\n' >"$folder/sets/scientific/PROGRAM1.CAL"
+rm "$folder/sets/statistics/PROGRAM2.CAL"
+filled HOME="$tmp/home"
+[ "$(cat "$folder/sets/scientific/PROGRAM1.CAL")" = 'return "mine"' ] || fail "the user's set file was overwritten"
+cmp -s "$prefix/share/tovalin/macros/sets/statistics/PROGRAM2.CAL" "$folder/sets/statistics/PROGRAM2.CAL" ||
+  fail "a deleted set file did not come back"
+
 # ./dev run's use: the source tree's macros into the same folder.
 rm "$folder/MINUS.CAL"
 env -i PATH="$PATH" HOME="$tmp/home" XDG_STATE_HOME="$tmp/state" "$root/desktop/launch" --macros "$root/macros" \

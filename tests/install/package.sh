@@ -32,7 +32,9 @@ for p in tovalin tovalin2 tovalin4 tovalin6; do
   has - "/usr/share/metainfo/org.tovalin.$p.metainfo.xml"
   has - "/usr/share/man/man1/$p.1.gz"
 done
-for f in "$root"/macros/*; do has - "/usr/share/tovalin/macros/${f##*/}"; done
+for f in "$root"/macros/* "$root"/macros/sets/*/*; do
+  if [ -f "$f" ]; then has - "/usr/share/tovalin/macros/${f#"$root"/macros/}"; fi
+done
 has - /usr/share/icons/hicolor/scalable/apps/tovalin.svg
 has - /usr/share/icons/hicolor/48x48/apps/tovalin.png
 has - /usr/share/doc/tovalin/copyright

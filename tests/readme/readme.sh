@@ -62,6 +62,8 @@ cmake -S . -B build && cmake --build build	output
 ./dev install [PREFIX]	instead ./dev install "$tmp/prefix"
 cmake --install	not run: the tool ./dev install runs
 tovalin4 --help	installed
+tovalin4 --sets	installed
+TOVALIN_SET=scientific ./dev keys tovalin4 1 sin	output
 tovalin4 --version	installed
 ./dev package	by tests/install/package.sh
 apt install ./build/package/tovalin_1.0.0_amd64.deb	not run: it installs into the system; tests/install/package.sh installs the package into a throw-away root

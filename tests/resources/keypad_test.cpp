@@ -130,14 +130,14 @@ std::vector<std::string_view> tovalin2_order() {
 // clang-format off
 const std::vector<std::string_view> tovalin4_order = {
     "Scientific", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4", "1", "0",
-    "/", "x", "-", "+", "=", "C", "P1", "P2", "P3", "P4", "M+", "M-", "MR", "MS", "MC", "P", "Exp"};
+    "/", "x", "-", "+", "=", "C", "P1", "P2", "P3", "P4", "M+", "M-", "MR", "MS", "MC", "P", "Exp", "Set"};
 // clang-format on
 
 // clang-format off
 const std::vector<std::string_view> tovalin6_order = {
     "Scientific", "Trace Off", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4",
     "1", "0", "/", "x", "-", "+", "=", "C", "H", "P5", "P6", "P7", "P8", "P1", "P2", "P3", "P4", "M+", "M-",
-    "MR", "MS", "MC", "P", "Exp"};
+    "MR", "MS", "MC", "P", "Exp", "Set"};
 // clang-format on
 
 TEST(Keypad, Tovalin) {
@@ -154,14 +154,14 @@ TEST(Keypad, Tovalin2) {
 }
 
 TEST(Keypad, Tovalin4) {
-  ASSERT_EQ(tovalin4_order.size(), 34u);
+  ASSERT_EQ(tovalin4_order.size(), 35u);
   check_keypad(resources::tovalin4, controls::tovalin4, "tovalin4", {132, 140, 140, 140}, tovalin4_order,
                true);
   EXPECT_EQ(resources::tovalin4.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin6) {
-  ASSERT_EQ(tovalin6_order.size(), 40u);
+  ASSERT_EQ(tovalin6_order.size(), 41u);
   check_keypad(resources::tovalin6, controls::tovalin6, "tovalin6", {132, 172, 140, 172}, tovalin6_order,
                true);
   ASSERT_EQ(resources::tovalin6.dialogs.size(), 2u);

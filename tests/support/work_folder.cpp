@@ -60,7 +60,7 @@ std::vector<std::string> WorkFolder::lines(std::string_view name) const {
 
 void WorkFolder::copy_from(const fs::path& source, std::string_view extension) const {
   for (const auto& entry : fs::directory_iterator(source))
-    if (extension.empty() || entry.path().extension() == extension)
+    if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
       fs::copy_file(entry.path(), path_ / entry.path().filename(), fs::copy_options::overwrite_existing);
 }
 

@@ -1,4 +1,4 @@
-// tovalin-keys PROGRAM KEY...: see driver.h.
+// tovalin-keys PROGRAM [--set NAME] KEY...: see driver.h.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tovalin-keys PROGRAM KEY...\n");
+    std::fprintf(stderr, "usage: tovalin-keys PROGRAM [--set NAME] KEY...\n");
     return 2;
   }
   const shell::Program* program = keys::find_program(argv[1]);
@@ -28,6 +28,14 @@ int main(int argc, char** argv) {
   // the driver with the program's name.
   keys::name_shipped_folder();
   shell::set_self_command({shell::own_executable(), argv[1]});
+  // --set NAME picks the key set as the program's own option does (TOVALIN_SET
+  // does too), and the keys follow; a program without key sets refuses it as
+  // the program would.
+  if (keys.size() >= 2 && keys.front() == "--set") {
+    const std::string_view option[] = {keys[0], keys[1]};
+    if (const auto refused = shell::run_command_line(*program, option)) return *refused;
+    keys.erase(keys.begin(), keys.begin() + 2);
+  }
   if (!keys.empty() && keys.front().starts_with("--")) return shell::run_command_line(*program, keys).value_or(0);
   keys::ShippedMacros shipped;
   if (!shipped.enter_if_missing(program->name, keys::macro_suffix(*program))) return 1;
