@@ -4,7 +4,9 @@
 
 #include <span>
 
+#include "integer/arithmetic.h"
 #include "integer/engine.h"
+#include "shell/tape_window.h"
 
 namespace integer {
 namespace {
@@ -41,7 +43,21 @@ void press_operation(USHORT id) {
   show_number(state.accumulator);
 }
 
+// A result chosen on the tape is typed anew: as many digits as the entry
+// takes, and no sign, which no key types.
+bool recall(HWND calculator, std::string_view result) {
+  const auto number = parse32(result);
+  if (!number || *number < 0 || result.size() > static_cast<std::size_t>(entry_limit) ||
+      result.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  state.entry_length = 0;
+  for (const char c : result) add_digit(c - '0');
+  show_display(calculator);
+  return true;
+}
+
 void calculator_wm_command(HWND calculator, std::span<const Role> keys, USHORT id) {
+  if (id == shell::tape_window::tape_command()) return shell::tape_window::toggle();
   if (id == key::backspace) {
     if (!take_back_digit()) WinAlarm(HWND_DESKTOP, WA_ERROR);
     return show_display(calculator);
@@ -58,6 +74,7 @@ void calculator_wm_command(HWND calculator, std::span<const Role> keys, USHORT i
 void calculator_wm_close(HWND calculator) { WinPostMsg(calculator, WM_QUIT, nullptr, nullptr); }
 
 void calculator_wm_initdlg(HWND calculator) {
+  shell::tape_window::set_recall(recall);
   clear();
   show_display(calculator);
 }

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "integer/arithmetic.h"
 #include "integer/program_keys.h"
+#include "shell/tape.h"
 
 namespace integer {
 
@@ -62,27 +64,54 @@ Result nothing_pending(std::int32_t) { return take_entry(); }
 struct Operation {
   os2::USHORT key;
   Result (*apply)(std::int32_t accumulator);
+  std::string_view label;  // on the tape; empty: no step of its own
 };
 
 // clang-format off
 constexpr Operation operations[] = {
-    {key::enter, after_enter},   {key::multiply, times},      {key::subtract, minus},
-    {key::add, plus},            {key::divide, divided},      {key::program_1, program_1},
-    {key::program_2, program_2},
+    {key::enter, after_enter, ""},   {key::multiply, times, "x"},        {key::subtract, minus, "-"},
+    {key::add, plus, "+"},           {key::divide, divided, "/"},        {key::program_1, program_1, "P1"},
+    {key::program_2, program_2, "P2"},
 };
 // clang-format on
 
-Result apply(os2::USHORT pending) {
+const Operation* operation_of(os2::USHORT pending) {
   for (const Operation& operation : operations)
-    if (operation.key == pending) return operation.apply(state.accumulator);
-  return nothing_pending(state.accumulator);
+    if (operation.key == pending) return &operation;
+  return nullptr;
+}
+
+// One tape line for the step: "2 + 3 = 5", "9 / 0 = Error (division by
+// zero)". An operator with nothing typed after it works on 0, and says so; a
+// program key gets the digits as typed, maybe none.
+void write_step(const Operation& operation, std::int32_t left, std::string_view typed, const Result& result) {
+  std::string line = std::to_string(left) + " " + std::string(operation.label);
+  const bool program = operation.key == key::program_1 || operation.key == key::program_2;
+  if (!typed.empty()) line += " " + std::string(typed);
+  else if (!program) line += " 0";
+  line += " = ";
+  if (result) {
+    line += std::to_string(*result);
+  } else if (operation.key == key::divide && (typed.empty() || parse32(typed).value_or(0) == 0)) {
+    line += "Error (division by zero)";
+  } else if (program) {
+    line += std::string("Error (") + (operation.key == key::program_1 ? program_1_file : program_2_file) +
+            " gave no whole number that fits)";
+  } else {
+    line += "Error (beyond -2147483648 to 2147483647)";
+  }
+  shell::tape::add(line);
 }
 
 }  // namespace
 
 bool apply_pending(os2::USHORT key) {
-  const Result result = apply(state.pending);
+  const Operation* operation = operation_of(state.pending);
+  const std::int32_t left = state.accumulator;
+  const std::string typed(state.display, static_cast<std::size_t>(state.entry_length));
+  const Result result = operation != nullptr ? operation->apply(left) : nothing_pending(left);
   state.entry_length = 0;  // whatever happened, the entry has been used
+  if (operation != nullptr && !operation->label.empty()) write_step(*operation, left, typed, result);
   if (result) state.accumulator = *result;
   state.pending = key;
   return result.has_value();

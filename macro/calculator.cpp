@@ -13,13 +13,19 @@
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/persistence.h"
+#include "macro/recall.h"
 #include "macro/registers.h"
 #include "macro/runner.h"
 #include "macro/settings_view.h"
 #include "macro/state.h"
+#include "macro/steps.h"
 #include "macro/variant.h"
+#include "platform/pm/keypad.h"
 #include "platform/rexx/command_groups.h"
+#include "shell/decimal_mark.h"
 #include "shell/fatal.h"
+#include "shell/flush.h"
+#include "shell/tape_window.h"
 #include "shell/program.h"
 #include "shell/window_place.h"
 
@@ -35,6 +41,7 @@ void on_control(HWND window, USHORT id) {
     state.form = state.form ? 0 : 1;
     show_form(window);
     state_changed();
+    form_step(form_label());
   } else if (id != 0 && id == layout.trace_switch && variant().toggle_trace != nullptr) {
     variant().toggle_trace(window);
   }
@@ -52,6 +59,10 @@ void on_initdlg(HWND window) {
   load_state();
   shell::set_place_keeper(keep_places);  // the keypad's place goes into the same file
   shell::at_fatal(flush_state_now);  // a macro that ends the program keeps the state
+  shell::at_flush(flush_state_now);
+  // Ctrl+C copies every digit of a result, where the display shows its fit.
+  pm::set_copy_source([] { return shell::shown_number(shown_whole(), shell::decimal_mark()); });
+  shell::tape_window::set_recall(recall_result);
   shell::at_fatal(rexx::command_groups::end_all_now);  // and leaves no command running
   show_form(window);
   show_decimal_key(window);
@@ -116,6 +127,7 @@ MRESULT CALCULATOR(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     case UM_PROGRAM_DONE: on_program_done(window); return nullptr;
     case UM_CHECK_DONE: on_check_done(window); return nullptr;
     case UM_IMAGES_CHECKED: set_macro_key_tooltips(window); return nullptr;
+    case UM_RECALL_DONE: on_recall_done(window); return nullptr;
     case UM_EDIT_NOTICE: show_edit_notice(window); return nullptr;
     case UM_EDIT_CHECKED: show_edit_check(window); return nullptr;
     case UM_OPEN_CONSOLE:

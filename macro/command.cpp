@@ -3,6 +3,8 @@
 //   SET n value   stores value (a number) in register n       "0"; "2" "3" "4" "6" on error
 //   GET n name    gives the macro's variable name register n  "0"; "2" "3" "5" on error
 //   DISPLAY text  makes text the entry the calculator shows   "0"
+//   RESULT text   tells every digit of the run's result, of
+//                 which the macro answers the 20-character fit "0"
 // and anything else answers "1" with a failure. A keyword with nothing after
 // it reads register number 0 and so answers "2".
 #include <algorithm>
@@ -100,17 +102,25 @@ Outcome display_command(std::string_view text) {
   return done;
 }
 
+// Taken only from a run on the runner, and only when the run's answer is
+// not "Error" (completion.cpp); the number check's is ignored.
+Outcome result_command(std::string_view text) {
+  tell_whole_result(text);
+  return done;
+}
+
 struct Keyword {
   std::string_view word;  // compared without regard to case
   std::size_t skip;       // characters skipped from the keyword's start
   Outcome (*handler)(std::string_view operands);
 };
 
-// "GET" and "DISPLAY" may be followed by any character; "SET" needs its blank.
+// "GET", "DISPLAY" and "RESULT" may be followed by any character; "SET" needs its blank.
 constexpr Keyword keywords[] = {
     {"SET ", 4, set_command},
     {"GET", 4, get_command},
     {"DISPLAY", 7, display_command},
+    {"RESULT", 6, result_command},
 };
 
 bool starts_with_keyword(std::string_view text, std::string_view word) {

@@ -11,7 +11,9 @@
 #include "macro/halt.h"
 #include "macro/key_tooltips.h"
 #include "macro/run_failure.h"
+#include "macro/runner.h"
 #include "macro/state.h"
+#include "macro/steps.h"
 #include "macro/variant.h"
 #include "platform/pm/keypad.h"
 
@@ -37,8 +39,15 @@ void show_why(HWND calculator) {
   pm::set_tooltip(WinWindowFromID(calculator, display_id), last_failure().text());
 }
 
+// The result as it arrived, every digit the macro told of it, for the tape.
+void end_run_step() {
+  set_accumulator_whole(take_told_result());
+  const std::string_view whole = state.accumulator_whole;
+  end_step(whole.empty() ? std::string_view(state.accumulator_buffer) : whole, last_failure().text());
+}
+
 void show_accumulator(HWND calculator) {
-  load_entry(state.accumulator);
+  load_accumulator();
   show_entry(calculator);
   show_why(calculator);
 }
@@ -52,14 +61,21 @@ void on_edit_done(HWND calculator) {
   set_macro_key_tooltips(calculator);
 }
 
+// MR tells the register's whole text; the other memory keys leave the
+// shown number as it was, every digit with it.
 void on_memory_done(HWND calculator) {
   halt_over(calculator);
+  if (std::string told = take_told_result(); !told.empty()) set_entry_whole(std::move(told));
+  const std::string_view whole = state.entry_whole;
+  end_memory_step(is_error_text(state.entry_buffer), whole.empty() ? std::string_view(state.entry_buffer) : whole,
+                  last_failure().text());
   show_entry(calculator);
   run_over(calculator);
 }
 
 void on_operator_done(HWND calculator) {
   halt_over(calculator);
+  end_run_step();
   // "Error" ends the chain whether the run failed or the macro answered it
   // (the shipped macros do for a result they cannot give), so the text decides.
   if (is_error_text(state.accumulator_buffer)) state.pending_operator = 0;
@@ -81,8 +97,16 @@ void on_check_done(HWND calculator) {
   run_over(calculator);
 }
 
+void finish_recall(HWND calculator) {
+  halt_over(calculator);
+  show_entry(calculator);
+  show_why(calculator);
+  run_over(calculator);
+}
+
 void on_program_done(HWND calculator) {
   halt_over(calculator);
+  end_run_step();
   show_accumulator(calculator);
   run_over(calculator);
 }

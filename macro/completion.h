@@ -12,5 +12,7 @@ void on_memory_done(os2::HWND calculator);
 void on_operator_done(os2::HWND calculator);
 void on_program_done(os2::HWND calculator);
 void on_check_done(os2::HWND calculator);
+// A recalled result's run (recall.h) has ended and the entry holds its text.
+void finish_recall(os2::HWND calculator);
 
 }  // namespace macro

@@ -14,9 +14,11 @@
 #include "macro/runner.h"
 #include "macro/set_switch.h"
 #include "macro/state.h"
+#include "macro/steps.h"
 #include "macro/typeahead.h"
 #include "macro/variant.h"
 #include "resources/controls.h"
+#include "shell/tape_window.h"
 
 namespace macro {
 
@@ -109,7 +111,10 @@ void queue_memory_run() {
   static_assert(sizeof state.register_number == 2);
   const RXSTRING number{2, state.register_number};
   const bool with_value = key->macro < first_one_argument_macro;
-  queue_run(key->macro, number, with_value ? &state.memory_value : nullptr, nullptr, UM_MEMORY_DONE);
+  const RXSTRING value = memory_operand();
+  begin_memory_step(key->id, with_value, std::string_view(value.strptr, value.strlength),
+                    std::string_view(state.register_number, 2));
+  queue_run(key->macro, number, with_value ? &value : nullptr, nullptr, UM_MEMORY_DONE);
 }
 
 // Two digits pick the register; C gives up; anything else is refused.
@@ -130,7 +135,9 @@ void select_register(const KeySpec* key) {
 }  // namespace
 
 // A halt goes first: it frees the keypad even while an edit is open.
+// The Tape key changes nothing of the calculation, so it is never held back.
 void on_command(HWND calculator, USHORT key, USHORT source) {
+  if (key == shell::tape_window::tape_command()) return shell::tape_window::toggle();
   if (halts_run(key_of(key), source)) return halt_run(calculator);
   if (state.edit_open) return alarm();
   if (state.run_pending) {
@@ -147,23 +154,28 @@ void dispatch_key(HWND calculator, USHORT id) {
   key_handlers[static_cast<std::size_t>(key->kind)](calculator, *key);
 }
 
+std::string_view text_of(const RXSTRING& text) { return {text.strptr, text.strlength}; }
+
 void queue_program_run(const KeySpec& key) {
   const RXSTRING operand = second_operand();
-  queue_run(key.macro, state.accumulator, &operand, &state.accumulator, UM_PROGRAM_DONE);
+  begin_program_step(key.id, text_of(operand));
+  queue_run(key.macro, whole_accumulator(), &operand, &state.accumulator, UM_PROGRAM_DONE);
 }
 
 void press_operator(const KeySpec& key) {
   const KeySpec* pending = key_of(state.pending_operator);
   if (pending != nullptr && pending->kind == KeyClass::operator_key) {
     state.pending_operator = key.id;
+    const RXSTRING left = whole_accumulator();
     const RXSTRING operand = second_operand();
-    queue_run(pending->macro, state.accumulator, &operand, &state.accumulator, UM_OPERATOR_DONE);
+    begin_operator_step(pending->id, text_of(left), text_of(operand));
+    queue_run(pending->macro, left, &operand, &state.accumulator, UM_OPERATOR_DONE);
     return;
   }
   take_entry();
   if (key.kind == KeyClass::program) {
     state.pending_operator = 0;
-    load_entry(state.accumulator);
+    load_accumulator();
     queue_program_run(key);
     return;
   }
@@ -185,7 +197,8 @@ void finish_precision_check(HWND calculator, bool valid) {
   }
   std::memcpy(state.precision, k->checked_precision, sizeof state.precision);
   state_changed();
-  load_entry(state.accumulator);
+  precision_step(state.precision);
+  load_accumulator();
   show_entry(calculator);
 }
 

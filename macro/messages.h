@@ -23,5 +23,7 @@ inline constexpr os2::ULONG UM_EDIT_NOTICE = os2::WM_USER + 20;
 inline constexpr os2::ULONG UM_EDIT_CHECKED = os2::WM_USER + 22;
 // tovalin6: a PULL found the console closed; open it again (Variant).
 inline constexpr os2::ULONG UM_OPEN_CONSOLE = os2::WM_USER + 21;
+// A result recalled from the tape has been written for the display (recall.h).
+inline constexpr os2::ULONG UM_RECALL_DONE = os2::WM_USER + 23;
 
 }  // namespace macro

@@ -290,7 +290,7 @@ void load_state() {
   std::string error;
   const std::optional<std::filesystem::path> file = shell::state_file(program, ".state", error);
   if (!file) {
-    say(program, "cannot keep the state: " + error);
+    if (shell::first_to_say_folder_fault()) say(program, "cannot keep the state: " + error);
     return;
   }
   remove_stale_temporaries(*file);

@@ -42,6 +42,9 @@ HEV wake_event = 0;
 TID runner_tid = 0;
 bool runner_started = false;
 thread_local bool t_on_runner = false;
+// Written by the run on the runner, read by its completion on the main
+// thread: the posted message orders the two.
+std::string told_result;
 
 constexpr PCSZ environment = "Calculator";
 // The interpreter stores a NUL behind a result that it places in our buffer,
@@ -124,6 +127,7 @@ void perform(const RunRequest& run) {
   char* buffer = run.target != nullptr ? run.target->strptr : nullptr;
   rexx::ResultArea result(std::span(buffer, buffer != nullptr ? result_offer : 0));
   drop_error_lines();
+  told_result.clear();
   const LONG rc = start(run.macro, run.argument_count, run.arguments,
                         variant().exits != nullptr ? variant().exits : error_exits(),
                         run.target != nullptr ? result.offer() : nullptr);
@@ -204,6 +208,18 @@ void macro_runner(ULONG event) {
     perform(run);
     WinPostMsg(run.frame, run.completion, nullptr, nullptr);
   }
+}
+
+bool tell_whole_result(std::string_view text) {
+  if (!t_on_runner) return false;
+  told_result.assign(text);
+  return true;
+}
+
+std::string take_told_result() {
+  std::string told = std::move(told_result);
+  told_result.clear();
+  return told;
 }
 
 TID runner_thread_id() { return runner_tid; }

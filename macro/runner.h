@@ -32,6 +32,13 @@ struct RunRequest {
 os2::APIRET queue_run(int macro, const os2::RXSTRING& argument1, const os2::RXSTRING* argument2,
                       os2::RXSTRING* target, os2::ULONG completion);
 
+// RESULT: the run on the runner tells every digit of its result, beyond the
+// 20 characters it answers; the last one told counts. Elsewhere (the number
+// check) it is ignored: false.
+bool tell_whole_result(std::string_view text);
+// Main thread, in the run's completion: what it told, or empty.
+std::string take_told_result();
+
 // Main thread, once the keypad is on show: the runner makes the images still
 // unchecked (check_unchecked_images) before the next run, and then posts
 // UM_IMAGES_CHECKED to the frame window.

@@ -31,6 +31,8 @@ const FormView& form_view() { return form_views[state.form ? 1 : 0]; }
 
 }  // namespace
 
+const char* form_label() { return form_view().label; }
+
 std::string settings_note() { return std::string(state.precision) + " \u00b7 " + form_view().note; }
 
 void show_settings(HWND calculator) {

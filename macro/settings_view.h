@@ -18,6 +18,8 @@ std::string settings_note();
 // The display's note after the precision or the form changed; show_entry
 // calls it, so every display update has it right.
 void show_settings(os2::HWND calculator);
+// The form box's label for the form in force ("Scientific", "Engineering").
+const char* form_label();
 // The form box's label, mark and tooltip, and the note.
 void show_form(os2::HWND calculator);
 // The decimal point key is labelled with the user's decimal mark (",").

@@ -37,7 +37,10 @@ void append(char c) {
   state.entry_buffer[state.entry_count] = '\0';
   state.entry.strlength = static_cast<ULONG>(state.entry_count);
   state.entry_taken = false;
+  state.entry_whole.clear();
 }
+
+RXSTRING over(std::string& text) { return RXSTRING{static_cast<ULONG>(text.size()), text.data()}; }
 
 // '.' and Exp on a fresh number start it with a '0'.
 void start_with_zero() {
@@ -65,6 +68,8 @@ void init_state() {
   state.form = 0;
   state.edit_open = false;
   state.run_pending = false;
+  state.accumulator_whole.clear();
+  state.memory_value_whole.clear();
   load_entry(state.accumulator);
 }
 
@@ -116,6 +121,7 @@ void load_entry(const RXSTRING& text) {
     state.entry.strlength = text.strlength;
   }
   state.entry_taken = false;
+  state.entry_whole.clear();
   reset_typing();
 }
 
@@ -130,6 +136,8 @@ void clear_calculator() {
   set_text(state.accumulator, state.accumulator_buffer, "0");
   set_text(state.entry, state.entry_buffer, "0");
   state.entry_taken = false;
+  state.accumulator_whole.clear();
+  state.entry_whole.clear();
   reset_typing();
   state.pending_operator = 0;
 }
@@ -146,13 +154,62 @@ void take_shown(RXSTRING& text, char* buffer) {
 
 void take_entry() {
   take_shown(state.accumulator, state.accumulator_buffer);
+  state.accumulator_whole = state.entry_whole;
   state.entry_taken = true;
 }
 
-RXSTRING second_operand() { return state.entry_taken ? RXSTRING{0, state.entry_buffer} : state.entry; }
+RXSTRING second_operand() {
+  if (state.entry_taken) return RXSTRING{0, state.entry_buffer};
+  return state.entry_whole.empty() ? state.entry : over(state.entry_whole);
+}
+
+void load_accumulator() {
+  load_entry(state.accumulator);
+  state.entry_whole = state.accumulator_whole;
+}
+
+namespace {
+
+// A told text that could not stand for the number shown is not taken.
+bool acceptable_whole(const std::string& whole) {
+  if (whole.empty() || whole.size() > max_whole_length) return false;
+  for (const char c : whole)
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+}  // namespace
+
+void set_accumulator_whole(std::string whole) {
+  const bool keep = !is_error_text(state.accumulator_buffer) && acceptable_whole(whole) &&
+                    whole != state.accumulator_buffer;
+  state.accumulator_whole = keep ? std::move(whole) : std::string();
+}
+
+void set_entry_whole(std::string whole) {
+  const bool keep =
+      !is_error_text(state.entry_buffer) && acceptable_whole(whole) && whole != state.entry_buffer;
+  state.entry_whole = keep ? std::move(whole) : std::string();
+}
+
+RXSTRING whole_accumulator() {
+  return state.accumulator_whole.empty() ? state.accumulator : over(state.accumulator_whole);
+}
+
+RXSTRING memory_operand() {
+  return state.memory_value_whole.empty() ? state.memory_value : over(state.memory_value_whole);
+}
+
+std::string_view shown_whole() {
+  if (!state.entry_whole.empty() && !state.run_pending) return state.entry_whole;
+  return state.entry_buffer;
+}
 
 bool is_error_text(const char* text) { return std::strcmp(text, error_text) == 0; }
 
-void take_memory_value() { take_shown(state.memory_value, state.memory_value_buffer); }
+void take_memory_value() {
+  take_shown(state.memory_value, state.memory_value_buffer);
+  state.memory_value_whole = state.entry_whole;
+}
 
 }  // namespace macro

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "platform/dos/dos.h"
 #include "platform/pm/pm.h"
@@ -20,6 +22,9 @@ namespace macro {
 inline constexpr std::size_t text_buffer_size = 24;
 inline constexpr std::size_t max_entry_length = text_buffer_size - 1;
 inline constexpr std::size_t max_result_length = 20;
+// A whole result a macro tells (RESULT) may be this long; a longer one is
+// not taken, and the display text stands for it, as for a macro that tells none.
+inline constexpr std::size_t max_whole_length = 4096;
 inline constexpr std::size_t precision_size = 20;  // 19 digits and a NUL
 inline constexpr int max_typed = 18;               // a '-' after 'E' may make a 19th
 inline constexpr os2::USHORT display_id = resources::controls::display_id;
@@ -50,6 +55,13 @@ struct State {
   // its own, so that the accumulator (a pending operator's left operand) stays.
   os2::RXSTRING memory_value;
   char memory_value_buffer[text_buffer_size];
+  // Every digit of the accumulator, of the shown number and of the memory
+  // value, when a macro told more than the display's 20 characters (RESULT);
+  // empty: the text itself is whole. Main thread only, save that
+  // load_entry (DISPLAY, on the runner) empties entry_whole during a run.
+  std::string accumulator_whole;
+  std::string entry_whole;
+  std::string memory_value_whole;
   bool edit_open;  // a macro edit is open: keys are refused until it ends
   // Macro editing.
   int edit_macro_index;
@@ -86,6 +98,20 @@ os2::RXSTRING second_operand();
 // The same for a memory key: the shown number goes to the memory value, and
 // the accumulator stays too.
 void take_memory_value();
+
+// The accumulator loaded for showing, its every digit with it.
+void load_accumulator();
+// A run's result has arrived in the accumulator: `whole` is what the macro
+// told of it (empty: nothing); an "Error" keeps no digits.
+void set_accumulator_whole(std::string whole);
+// The shown number after a memory run that told its whole text (MR).
+void set_entry_whole(std::string whole);
+// Every digit of the accumulator, of the shown number and of the memory
+// value, for the macros' arguments: the whole text when one was told, else
+// the text itself. The texts stay until the next key changes them.
+os2::RXSTRING whole_accumulator();
+os2::RXSTRING memory_operand();
+std::string_view shown_whole();
 
 // The one way a refused key is reported.
 void alarm();

@@ -39,7 +39,7 @@ struct Control {
 // clang-format off
 inline constexpr Control table[] = {
   // name        kind              colours               tovalin  2    4    6     tovalin, tovalin2  tovalin4           tovalin6
-  {"display",    Kind::display,    Colours::display,    {267, 267, 267, 267}, {{20, 104, 70, 14}, {10, 120, 110, 14}, {10, 152, 110, 14}}},
+  {"display",    Kind::display,    Colours::display,    {267, 267, 267, 267}, {{8, 104, 68, 14}, {8, 120, 92, 14}, {8, 152, 92, 14}}},
   {"0",          Kind::key,        Colours::digit,      {257, 257, 257, 257}, {{8, 4, 44, 14}, key_at(8, 4),   key_at(8, 4)}},
   {"1",          Kind::key,        Colours::digit,      {258, 258, 258, 258}, {key_at(8, 20),  key_at(8, 20),  key_at(8, 20)}},
   {"2",          Kind::key,        Colours::digit,      {259, 259, 259, 259}, {key_at(32, 20), key_at(32, 20), key_at(32, 20)}},
@@ -81,6 +81,8 @@ inline constexpr Control table[] = {
   {"Set",        Kind::key,        Colours::function,   {  0,   0, 291, 395}, {nowhere,        key_at(56, 100), key_at(56, 116)}},
   {"Scientific", Kind::check_box,  Colours::none,       {  0,   0, 274, 274}, {nowhere,        {8, 104, 46, 12}, {8, 140, 70, 10}}},
   {"Trace Off",  Kind::check_box,  Colours::none,       {  0,   0,   0, 276}, {nowhere,        nowhere,        {8, 130, 70, 10}}},
+  // Beside the display, whose results it keeps, over the right column of keys.
+  {"Tape",       Kind::key,        Colours::function,   {301, 301, 301, 301}, {key_at(80, 104), key_at(104, 120), key_at(104, 152)}},
 };
 // clang-format on
 

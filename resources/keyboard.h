@@ -101,6 +101,11 @@ inline constexpr Row rows[] = {
    "Switches the form of the numbers the macros give between scientific and engineering (exponents in threes)."},
   {"Trace Off", {ch('t'), ch('T')}, "t", "",
    "Switches tracing of the macros on and off; the trace and its questions are in the console."},
+  {"Tape", {ctrl('t')}, "Ctrl+T",
+   "Opens or closes the tape: every calculation, kept across runs. A double click or Enter on a line puts "
+   "its result on the display; Ctrl+C copies the lines selected.",
+   "Opens or closes the tape: every calculation with every digit of its result, kept across runs. A double "
+   "click or Enter on a line puts its result on the display; Ctrl+C copies the lines selected."},
 };
 
 // Keys for commands that no control carries, in every program: the window

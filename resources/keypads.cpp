@@ -40,13 +40,15 @@ constexpr std::array<Order, 21> macro_keys{"**", "9", "6", "3", "+/-", "//", "8"
 constexpr std::array<Order, 4> first_programs{"P1", "P2", "P3", "P4"};
 constexpr std::array<Order, 8> memory_and_entry{"M+", "M-", "MR", "MS", "MC", "P", "Exp", "Set"};
 
-constexpr auto tovalin_order = pocket_order;
-constexpr auto tovalin2_order = join(pocket_order, std::array<Order, 2>{"P1", "P2"});
+// The Tape key comes last, so that the older controls keep their order.
+constexpr std::array<Order, 1> tape{"Tape"};
+constexpr auto tovalin_order = join(pocket_order, tape);
+constexpr auto tovalin2_order = join(pocket_order, std::array<Order, 2>{"P1", "P2"}, tape);
 constexpr auto tovalin4_order =
-    join(std::array<Order, 2>{"Scientific", "display"}, macro_keys, first_programs, memory_and_entry);
+    join(std::array<Order, 2>{"Scientific", "display"}, macro_keys, first_programs, memory_and_entry, tape);
 constexpr auto tovalin6_order =
     join(std::array<Order, 3>{"Scientific", "Trace Off", "display"}, macro_keys,
-         std::array<Order, 5>{"H", "P5", "P6", "P7", "P8"}, first_programs, memory_and_entry);
+         std::array<Order, 5>{"H", "P5", "P6", "P7", "P8"}, first_programs, memory_and_entry, tape);
 
 // Colour groups as presentation parameters.
 constexpr PresParam display_colours[] = {{PP_DISABLEDBACKGROUNDCOLORINDEX, CLR_PALEGRAY}};
@@ -142,8 +144,8 @@ constexpr DialogTemplate tovalin6_dialogs[] = {
 };
 // clang-format on
 
-static_assert(tovalin_keys.size() == 17 && tovalin2_keys.size() == 19);
-static_assert(tovalin4_keys.size() == 35 && tovalin6_keys.size() == 41);
+static_assert(tovalin_keys.size() == 18 && tovalin2_keys.size() == 20);
+static_assert(tovalin4_keys.size() == 36 && tovalin6_keys.size() == 42);
 
 // The keyboard (keyboard.h): accelerator tables 256 and 257 and the tooltips.
 template <controls::Program program>

@@ -7,14 +7,28 @@
 #include <string>
 
 #include "shell/program.h"
+#include "shell/tape.h"
 #include "shell/tell.h"
 
 namespace shell {
 namespace {
 
-// The options every program answers. Empty today; the tables are searched
-// in order, the program's own first.
-constexpr std::array<CommandOption, 0> common_options{};
+// --tape: the kept tape on standard output, for scripts; no window.
+std::optional<int> print_tape(const Program& program, std::span<const std::string_view> words) {
+  if (!words.empty()) {
+    std::fprintf(stderr, "%s: --tape takes no operand\n", std::string(program.name).c_str());
+    return 2;
+  }
+  tape::open(program.name);
+  for (const std::string& line : tape::kept_lines()) std::printf("%s\n", line.c_str());
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// The options every program answers; the tables are searched in order, the
+// program's own first.
+constexpr std::array<CommandOption, 1> common_options{{
+    {"--tape", "", print_tape},
+}};
 
 const CommandOption* find_option(const Program& program, std::string_view name) {
   for (const CommandOption& option : program.options)

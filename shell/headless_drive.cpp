@@ -3,12 +3,15 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/pm/backend.h"
 #include "platform/pm/headless.h"
 #include "platform/pm/pm.h"
+#include "platform/pm/textview.h"
 #include "resources/controls.h"
+#include "shell/tape_window.h"
 #include "shell/ending_signals.h"
 
 namespace shell {
@@ -60,6 +63,21 @@ void print_line(std::FILE* out, std::string_view key, HWND client, bool alarm) {
   std::fflush(out);
 }
 
+// tape:N: the Nth line from the newest of the open tape; false when the
+// word is not one, or no such line is shown.
+std::optional<bool> choose_tape_line(std::string_view key) {
+  constexpr std::string_view prefix = "tape:";
+  if (!key.starts_with(prefix)) return std::nullopt;
+  unsigned n = 0;
+  const std::string_view digits = key.substr(prefix.size());
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  const HWND view = shell::tape_window::view();
+  const std::size_t count = view != NULLHANDLE ? pm::text_view_lines(view).size() : 0;
+  if (ec != std::errc{} || end != digits.data() + digits.size() || n == 0 || n > count) return false;
+  pm::input_line_chosen(view, count - n);
+  return true;
+}
+
 // Lets everything a key started run to its end.
 void settle(const Session& session) { pm::run_until_idle(session.hab); }
 
@@ -81,8 +99,23 @@ int drive(const Program& program, std::span<const std::string_view> keys, std::F
 
   int status = 0;
   for (std::string_view key : keys) {
+    if (const std::optional<bool> chosen = choose_tape_line(key)) {
+      if (!*chosen) {
+        std::fprintf(stderr, "tovalin-keys: the tape shows no line '%.*s'\n", static_cast<int>(key.size()),
+                     key.data());
+        status = 2;
+        break;
+      }
+      const int alarms = pm::alarm_count();
+      settle(session);
+      print_line(out, key, client, pm::alarm_count() != alarms);
+      continue;
+    }
     Key parsed = parse_key(key);
     HWND control = find_control(program.name, client, parsed.label);
+    // A label the keypad lacks may be the open tape window's (Clear, Undo).
+    if (control == NULLHANDLE && shell::tape_window::client() != NULLHANDLE)
+      control = find_control(program.name, shell::tape_window::client(), parsed.label);
     if (control == NULLHANDLE) {
       std::fprintf(stderr, "tovalin-keys: %s has no key '%.*s'\n", std::string(program.name).c_str(),
                    static_cast<int>(key.size()), key.data());

@@ -5,8 +5,10 @@
 // run calculators this way.
 //
 // A KEY is a control's label as it reads at that moment, or #ID; right:KEY
-// clicks with the second mouse button. The output is a line for the start
-// and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
+// clicks with the second mouse button; tape:N chooses the Nth line from the
+// newest of the open tape window, as a double click does, and a label the
+// keypad lacks is looked for in that window (Clear, Undo). The output is a
+// line for the start and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
 #pragma once
 
 #include <cstdio>

@@ -22,11 +22,15 @@
 #include "platform/pm/pm.h"
 #include "resources/resources.h"
 #include "shell/command_line.h"
+#include "shell/fatal.h"
+#include "shell/flush.h"
 #include "shell/ending_signals.h"
 #include "shell/log.h"
 #include "shell/self_command.h"
 #include "shell/shipped_macros.h"
 #include "shell/program.h"
+#include "shell/tape.h"
+#include "shell/tape_window.h"
 #include "shell/tell.h"
 #include "shell/window_place.h"
 
@@ -45,6 +49,19 @@ constexpr PCSZ calculator_class = "Tovalin";
 // code that posts to the keypad and has no window at hand: the runs' and
 // edits' completions are posted to it from their threads.
 HWND the_frame = NULLHANDLE;
+
+// Beside the keypad, level with its foot, where its template puts it; in
+// tovalin6 beside the console, which stands there.
+POINTL tape_place(const Program& program) {
+  constexpr LONG gap = 4;
+  constexpr LONG console_width = 200;
+  for (const DialogTemplate& dialog : program.resources->dialogs)
+    if (dialog.id == keypad_dialog) {
+      const LONG beside = dialog.item.x + dialog.item.cx + gap;
+      return {program.name == "tovalin6" ? beside + console_width + gap : beside, dialog.item.y};
+    }
+  return {0, 0};
+}
 
 }  // namespace
 
@@ -72,6 +89,9 @@ std::optional<Box> template_box(const Program& program) {
 bool start_program(const Program& program, Session& session, std::string& error) {
   speak_as(program.name);
   if (program.before_initialize) program.before_initialize();
+  tape::open(program.name);
+  at_fatal(tape::flush);
+  tape_window::set_place(tape_place(program));
   set_resource_module(program.resources);
   session.hab = WinInitialize(0);
   if (session.hab == 0) {
@@ -115,7 +135,9 @@ void run_message_loop(const Session& session) {
 
 void end_program(const Program& program, Session& session) {
   remember_keypad_place(session.frame);
+  tape_window::close();
   if (program.after_loop) program.after_loop();
+  flush_everything();
   WinDestroyWindow(session.frame);
   the_frame = NULLHANDLE;
   WinDestroyMsgQueue(session.hmq);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,11 @@ std::optional<std::filesystem::path> state_folder(std::string& error) {
     return std::nullopt;
   }
   return folder;
+}
+
+bool first_to_say_folder_fault() {
+  static std::atomic<bool> said{false};
+  return !said.exchange(true);
 }
 
 std::optional<std::filesystem::path> state_file(std::string_view program, std::string_view suffix,

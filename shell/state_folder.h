@@ -19,6 +19,11 @@ namespace shell {
 // cannot be made.
 std::optional<std::filesystem::path> state_folder(std::string& error);
 
+// A folder that cannot be had is one fault however many files want it (the
+// state and the tape): true for the first caller of the process only, who
+// says it.
+bool first_to_say_folder_fault();
+
 // `program` + `suffix` inside the state folder ("tovalin4" ".state").
 std::optional<std::filesystem::path> state_file(std::string_view program, std::string_view suffix,
                                                 std::string& error);

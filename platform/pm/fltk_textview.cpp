@@ -3,6 +3,10 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pm/textview.h"
 
 namespace pm::fltk {
 
@@ -13,7 +17,8 @@ constexpr std::chrono::milliseconds commit_interval{16};
 
 }  // namespace
 
-TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h) {
+TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h)
+    : Fl_Text_Display(x, y, w, h), hwnd_(info.hwnd) {
   buffer(&text_buffer);
   textfont(FL_COURIER);
   textsize(ui_font_size() - 1);
@@ -25,6 +30,43 @@ TextView::TextView(const WidgetInfo& info, int x, int y, int w, int h) : Fl_Text
 }
 
 TextView::~TextView() { Fl::remove_timeout(commit_now, this); }
+
+int TextView::handle(int event) {
+  if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() > 0) {
+    Fl_Text_Display::handle(event);
+    choose_line_at(xy_to_position(Fl::event_x(), Fl::event_y(), CURSOR_POS));
+    return 1;
+  }
+  const bool key = (event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::focus() == this;
+  if (key && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+    choose_line_at(insert_position());
+    return 1;
+  }
+  // Ctrl+A selects every line, Ctrl+C copies the selection to the clipboard
+  // and the primary selection, as the display's Ctrl+C does.
+  if (key && (Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'a' || Fl::event_key() == 'c')) {
+    if (Fl::event_key() == 'a') text_buffer.select(0, text_buffer.length());
+    if (char* selected = text_buffer.selection_text()) {
+      const int length = static_cast<int>(std::strlen(selected));
+      if (length > 0) {
+        Fl::copy(selected, length, 0);
+        if (Fl::event_key() == 'c') Fl::copy(selected, length, 1);
+      }
+      std::free(selected);
+    }
+    redraw();
+    return 1;
+  }
+  return Fl_Text_Display::handle(event);
+}
+
+// The buffer's line at `position`, as the core counts its lines: those still
+// to be dropped at the next commit are the core's no longer.
+void TextView::choose_line_at(int position) {
+  const auto line = static_cast<std::size_t>(text_buffer.count_lines(0, std::max(0, position)));
+  if (line < dropping_ || line >= shown_lines_) return;
+  pm::input_line_chosen(hwnd_, line - dropping_);
+}
 
 // The oldest go first: those in the buffer, then those still to come.
 void TextView::drop_lines(std::size_t count) {

@@ -29,18 +29,24 @@ struct TextBufferHolder {
 class TextView final : private TextBufferHolder, public Fl_Text_Display, public Mirror {
  public:
   TextView(const WidgetInfo& info, int x, int y, int w, int h);
+  os2::HWND hwnd() const { return hwnd_; }
   ~TextView() override;
   TextView(const TextView&) = delete;
   TextView& operator=(const TextView&) = delete;
 
   void drop_lines(std::size_t count);
   void append_line(std::string_view line);
+  // A double click on a line, or Enter: the core hears which line.
+  int handle(int event) override;
 
  private:
+  void choose_line_at(int position);
+
   static void commit_now(void* view);
   void schedule();
   void commit();
 
+  os2::HWND hwnd_;
   std::size_t shown_lines_ = 0;  // in the buffer
   std::size_t dropping_ = 0;     // of those, to go at the next commit
   std::string pending_;          // lines to come, each ended by '\n'

@@ -110,9 +110,13 @@ bool presses_focused(const Window& target, USHORT flags, USHORT character, USHOR
   return (flags & KC_CHAR) && character == ' ';
 }
 
+std::string (*copy_source)() = nullptr;
+
 void copy_display(HWND frame) {
   const HWND display = first_of_kind(frame, WidgetKind::entry_field);
-  if (display != 0) core().backend->copy_text(pm::text(display));
+  if (display == 0) return;
+  const std::string known = copy_source != nullptr ? copy_source() : std::string();
+  core().backend->copy_text(known.empty() ? pm::text(display) : known);
 }
 
 }  // namespace
@@ -155,6 +159,10 @@ bool keyboard_step(const QMSG& msg) {
 }
 
 }  // namespace pm::detail
+
+namespace pm {
+void set_copy_source(std::string (*source)()) { detail::copy_source = source; }
+}  // namespace pm
 
 namespace pm {
 

@@ -19,6 +19,10 @@ namespace pm {
 // character it does not name is refused with the alarm. Ctrl+C (or
 // Ctrl+Insert) there copies the text of the frame's first entry field.
 bool set_paste_keys(os2::HWND frame, os2::HACCEL keys);
+// What Ctrl+C copies instead of the entry field's text, when the program
+// knows more than it shows (every digit of a result); an empty answer
+// copies the field's text. nullptr: the field's text.
+void set_copy_source(std::string (*source)());
 
 // The pointer over the frame's windows: the desktop's busy pointer (the
 // watch) while `busy`, else the usual one. With a delay the busy pointer

@@ -65,6 +65,14 @@ MRESULT textview_setlimit(HWND hwnd, MPARAM mp1) {
   return MRFROMLONG(TRUE);
 }
 
+MRESULT textview_clear(HWND hwnd) {
+  TextView* view = view_of(hwnd);
+  if (view == nullptr) return MRFROMLONG(FALSE);
+  core().backend->drop_lines(hwnd, view->lines.size());
+  view->lines.clear();
+  return MRFROMLONG(TRUE);
+}
+
 MRESULT textview_querylinecount(HWND hwnd) {
   const TextView* view = view_of(hwnd);
   return MRFROMLONG(view ? static_cast<ULONG>(view->lines.size()) : 0);
@@ -77,6 +85,7 @@ MRESULT textview_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case TVM_APPENDLINE: return textview_appendline(hwnd, mp1);
     case TVM_SETLIMIT: return textview_setlimit(hwnd, mp1);
     case TVM_QUERYLINECOUNT: return textview_querylinecount(hwnd);
+    case TVM_CLEAR: return textview_clear(hwnd);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
@@ -95,6 +104,16 @@ std::vector<std::string> text_view_lines(os2::HWND hwnd) {
   if (!detail::on_main_thread()) return {};
   const detail::TextView* view = detail::view_of(hwnd);
   return view ? std::vector<std::string>(view->lines.begin(), view->lines.end()) : std::vector<std::string>{};
+}
+
+void input_line_chosen(os2::HWND hwnd, std::size_t index) {
+  if (!detail::on_main_thread()) return;
+  const detail::TextView* view = detail::view_of(hwnd);
+  const detail::Window* window = detail::find(hwnd);
+  if (view == nullptr || window == nullptr || index >= view->lines.size()) return;
+  const os2::HWND owner = window->owner != 0 ? window->owner : window->parent;
+  detail::post(owner, os2::WM_CONTROL, os2::MPFROM2SHORT(window->id, os2::TVN_CHOSEN),
+               os2::MPFROMLONG(static_cast<os2::ULONG>(index)));
 }
 
 }  // namespace pm

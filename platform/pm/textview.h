@@ -23,6 +23,12 @@ inline constexpr ULONG TVM_APPENDLINE = 0x01d0;
 inline constexpr ULONG TVM_SETLIMIT = 0x01d1;
 // TVM_QUERYLINECOUNT: how many lines it holds.
 inline constexpr ULONG TVM_QUERYLINECOUNT = 0x01d2;
+// TVM_CLEAR: every line goes.
+inline constexpr ULONG TVM_CLEAR = 0x01d3;
+// The owner learns that the user chose a line (a double click on it, or
+// Enter on the line with the cursor) by WM_CONTROL: mp1 the view's id and
+// TVN_CHOSEN, mp2 the line's index, the oldest line held being 0.
+inline constexpr USHORT TVN_CHOSEN = 1;
 
 }  // namespace os2
 
@@ -32,5 +38,9 @@ inline constexpr std::size_t default_text_view_limit = 2000;
 
 // The lines a text view holds, oldest first; empty for any other window.
 std::vector<std::string> text_view_lines(os2::HWND hwnd);
+
+// From a backend, on the main thread: the user chose line `index` of the
+// view (the oldest held being 0); its owner gets the WM_CONTROL above.
+void input_line_chosen(os2::HWND view, std::size_t index);
 
 }  // namespace pm

@@ -39,5 +39,5 @@ for key in 1 / 4 =; do e2e_click "$key"; done
 e2e_expect_display 0,25
 # Both ',' and '.' typed enter the decimal point.
 e2e_xdotool key Escape 1 comma 5 plus 1 period 5 equal
-e2e_expect_display 3,0
+e2e_expect_display 3  # one rule for the zeros: 1,5 + 1,5 is 3
 e2e_close

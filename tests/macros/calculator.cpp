@@ -22,6 +22,7 @@ namespace {
 using namespace os2;
 
 std::vector<std::string> recorded;
+std::optional<std::string> whole;
 
 // The calculator's own handler, its answer noted as it goes back.
 APIRET recording_command(PRXSTRING command, USHORT* flags, PRXSTRING result) {
@@ -30,6 +31,13 @@ APIRET recording_command(PRXSTRING command, USHORT* flags, PRXSTRING result) {
                                     ? std::string_view(command->strptr, command->strlength)
                                     : std::string_view();
   recorded.push_back(std::string(text) + " -> " + std::string(result->strptr, result->strlength));
+  // The handler takes RESULT only from the runner's thread; here it is seen on its way.
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start != std::string_view::npos && text.substr(start, 6) == "RESULT") {
+    const std::string_view rest = text.substr(start + 6);
+    const std::size_t value = rest.find_first_not_of(' ');
+    whole = std::string(value == std::string_view::npos ? std::string_view() : rest.substr(value));
+  }
   return rc;
 }
 
@@ -82,6 +90,7 @@ void reset_calculator() {
   macro::init_state();
   macro::clear_registers();
   recorded.clear();
+  whole.reset();
 }
 
 void set_precision(std::string_view digits) {
@@ -99,6 +108,8 @@ void put(int n, std::string_view text) { macro::store_register(n, text); }
 std::string display() { return macro::state.entry_buffer; }
 
 const std::vector<std::string>& answers() { return recorded; }
+
+std::optional<std::string> told_whole() { return whole; }
 
 std::optional<std::string> run_macro(std::string_view file, const std::vector<std::string>& args) {
   set_up_once();

@@ -28,6 +28,9 @@ void put(int n, std::string_view text);
 std::string display();
 // Each command with the calculator's answer, in order: "SET 07 5 -> 0".
 const std::vector<std::string>& answers();
+// The text of the last RESULT command since the reset: the whole result the
+// macro told, every digit; nothing when it told none.
+std::optional<std::string> told_whole();
 
 // Runs macros/FILE from the source tree as a function with ARGS and answers
 // its result, or nothing when it returned none. A run that ends in an

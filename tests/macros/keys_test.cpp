@@ -63,7 +63,7 @@ TEST_P(Keys, ShowWhatTheMacroHeadersPromise) {
 INSTANTIATE_TEST_SUITE_P(Operators, Keys, testing::Values(
     Case{"2 + 3 =", "5"},
     Case{"7 - 9 =", "-2"},
-    Case{"1 . 5 x 4 =", "6.0"},
+    Case{"1 . 5 x 4 =", "6"},
     Case{"1 / 3 =", "0.333333333"},
     Case{"7 % 2 =", "3"},
     Case{"7 // 2 =", "1"},

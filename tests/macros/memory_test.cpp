@@ -18,17 +18,17 @@ TEST_F(Memory, StoreAddSubtractRecallClear) {
   EXPECT_EQ(slot(7), "12.5");
   EXPECT_EQ(display(), "0") << "storing leaves the display alone";
   run_macro("MEMPLUS.CAL", {"07", "2.5"});
-  EXPECT_EQ(slot(7), "15.0");
+  EXPECT_EQ(slot(7), "15");
   run_macro("MEMMINUS.CAL", {"07", "20"});
-  EXPECT_EQ(slot(7), "-5.0");
+  EXPECT_EQ(slot(7), "-5");
   EXPECT_EQ(display(), "0");
   run_macro("MEMRECAL.CAL", {"07"});
-  EXPECT_EQ(display(), "-5.0");
+  EXPECT_EQ(display(), "-5");
   run_macro("MEMCLEAR.CAL", {"07"});
   EXPECT_EQ(slot(7), "0");
-  EXPECT_EQ(answers(), (std::vector<std::string>{"SET 07 12.5 -> 0", "GET 07 value -> 0", "SET 07 15.0 -> 0",
-                                                 "GET 07 value -> 0", "SET 07 -5.0 -> 0", "GET 07 value -> 0",
-                                                 "DISPLAY -5.0 -> 0", "SET 07 0 -> 0"}));
+  EXPECT_EQ(answers(), (std::vector<std::string>{"SET 07 12.5 -> 0", "GET 07 value -> 0", "SET 07 15 -> 0",
+                                                 "GET 07 value -> 0", "SET 07 -5 -> 0", "GET 07 value -> 0",
+                                                 "DISPLAY -5 -> 0", "RESULT -5 -> 0", "SET 07 0 -> 0"}));
 }
 
 TEST_F(Memory, EmptyRegisterCountsAsZero) {

@@ -50,7 +50,8 @@ std::vector<std::string> fields(const std::string& line) {
 }
 
 // The macro's answer: an operator's or a P key's result, or for M+ and M-
-// what the register holds afterwards ("Error" when the macro showed it).
+// what the register holds afterwards ("Error" when the macro showed it);
+// then the whole result it told (RESULT), or the answer when it told none.
 std::string answer(const std::string& file, const std::string& a, const std::string& b) {
   if (file.starts_with("MEM")) {
     put(7, a);
@@ -58,7 +59,8 @@ std::string answer(const std::string& file, const std::string& a, const std::str
     if (display() == "Error") return "Error";
     return slot(7).value_or("(empty)");
   }
-  return run_macro(file, {a, b}).value_or("(no result)");
+  const std::string shown = run_macro(file, {a, b}).value_or("(no result)");
+  return shown + '\t' + told_whole().value_or(shown);
 }
 
 TEST(Numbers, EveryResultIsTheExactOneRoundedOnce) {

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, Operator, testing::Values(
     Case{"PLUS.CAL", "2", "3", "9", false, "5"},
     Case{"PLUS.CAL", "0.1", "0.2", "9", false, "0.3"},
     Case{"MINUS.CAL", "2", "3", "9", false, "-1"},
-    Case{"MULTIPLY.CAL", "1.5", "-4", "9", false, "-6.0"},
+    Case{"MULTIPLY.CAL", "1.5", "-4", "9", false, "-6"},
     Case{"DIVIDE.CAL", "1", "3", "9", false, "0.333333333"},
     Case{"DIVIDE.CAL", "1", "3", "4", false, "0.3333"},
     Case{"DIVIDE.CAL", "10", "4", "9", false, "2.5"},
@@ -93,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Errors, Operator, testing::Values(
 // Results longer than the display are rounded until they fit, never cut.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(RoundedToFit, Operator, testing::Values(
-    Case{"POWER.CAL", "99999999", "9", "9", false, "9.99999910E+71"},
+    Case{"POWER.CAL", "99999999", "9", "9", false, "9.9999991E+71"},
     Case{"POWER.CAL", "99999999", "9", "20", false, "9.99999910000004E+71"},
     Case{"DIVIDE.CAL", "1", "3", "30", false, "0.333333333333333333"},
     Case{"DIVIDE.CAL", "-2", "3", "100", false, "-0.66666666666666667"},
     Case{"MULTIPLY.CAL", "12345678901", "1000000000", "20", false, "12345678901000000000"},
-    Case{"MULTIPLY.CAL", "-12345678901", "1000000000", "20", false, "-1.2345678901000E+19"},
+    Case{"MULTIPLY.CAL", "-12345678901", "1000000000", "20", false, "-1.2345678901E+19"},
     Case{"POWER.CAL", "-2", "999999999", "9", false, "-2.306488E+301029995"},
     Case{"PLUS.CAL", "1.23456789012345678", "0", "30", true, "1.23456789012345678"},
     Case{"DIVIDE.CAL", "1", "7E-300", "20", true, "142.85714285714E+297"}));

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Reciprocal, Program, testing::Values(
 INSTANTIATE_TEST_SUITE_P(Square, Program, testing::Values(
     Case{"PROGRAM3.CAL", "12", "9", false, "144"},
     Case{"PROGRAM3.CAL", "-1.5", "9", false, "2.25"},
-    Case{"PROGRAM3.CAL", "99999999999", "20", false, "9.99999999980000E+21"},
+    Case{"PROGRAM3.CAL", "99999999999", "20", false, "9.9999999998E+21"},
     Case{"PROGRAM3.CAL", "1E999999999", "9", false, "Error"},
     Case{"PROGRAM3.CAL", "1E-", "9", false, "Error"}));
 // clang-format on
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Factorial, Program, testing::Values(
     Case{"PROGRAM4.CAL", "20", "9", false, "2.43290201E+18"},
     Case{"PROGRAM4.CAL", "20", "20", false, "2432902008176640000"},
     Case{"PROGRAM4.CAL", "14", "9", true, "87.1782912E+9"},
-    Case{"PROGRAM4.CAL", "1000", "9", false, "4.02387260E+2567"},
+    Case{"PROGRAM4.CAL", "1000", "9", false, "4.0238726E+2567"},
     Case{"PROGRAM4.CAL", "1001", "9", false, "Error"},
     Case{"PROGRAM4.CAL", "-1", "9", false, "Error"},
     Case{"PROGRAM4.CAL", "2.5", "9", false, "Error"},

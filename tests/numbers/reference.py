@@ -7,9 +7,13 @@ module (libmpdec) and whole-number arithmetic, never from the macros.
   reference.py check FILE     reads those lines with the macro's answer as a
                               sixth field and prints every answer that is not
                               the exact result, rounded once, half up, to the
-                              precision, written as the interpreter writes
+                              precision, without zeros at the end of its
+                              digits, written as the interpreter writes
                               numbers, and fitted to 20 characters by
-                              rounding again from the exact value.
+                              rounding again from the exact value. A
+                              seventh field, when there, is the whole
+                              result the macro told the calculator: the
+                              exact result rounded once to the precision.
 
 The seed is fixed (TOVALIN_NUMBERS_SEED repeats another run), the count is
 TOVALIN_NUMBERS_COUNT (4000 by default).
@@ -70,6 +74,15 @@ def drop_fraction_zeros(d, down_to=0):
         coefficient.pop()
         exp += 1
     return Decimal((sign, tuple(coefficient), exp))
+
+
+def without_end_zeros(d):
+    """The one rule for zeros: a result drops the zeros at the end of its
+    digits (2.50 is 2.5, 1.00000000E+20 is 1E+20); written out, a whole
+    number keeps those before its point (100)."""
+    if d.is_zero():
+        return Decimal(0)
+    return d.normalize(context(len(d.as_tuple().digits)))
 
 
 def number(text):
@@ -174,13 +187,19 @@ def result(file, a, b, digits, precision):
     raise ValueError(file)
 
 
+def whole(file, a, b, precision, engineering):
+    """The whole result: the exact one rounded once to the precision."""
+    r = result(file, a, b, precision, precision)
+    return r if r == 'Error' else rexx_text(without_end_zeros(r), precision, engineering)
+
+
 def shown(file, a, b, precision, engineering):
     """What the display shows: the result at the precision and, when that is
     longer than 20 characters, at fewer digits until it fits; a memory key's
     sum is stored as it is."""
     def text(k):
         r = result(file, a, b, k, precision)
-        return r if r == 'Error' else rexx_text(r, k, engineering)
+        return r if r == 'Error' else rexx_text(without_end_zeros(r), k, engineering)
     t = text(precision)
     if file.startswith('MEM'):
         return t
@@ -288,18 +307,29 @@ def expected(file, a, b, precision, form):
     return shown(file, a, b, precision, form == 'ENGINEERING')
 
 
+def inexact_power(a, b):
+    """POWER.CAL is exact up to EXACT_POWER_DIGITS digits, within one unit beyond."""
+    return len(number(a).as_tuple().digits) * abs(int(number(b))) + 2 > EXACT_POWER_DIGITS
+
+
 def check(path):
     wrong = total = 0
     with open(path) as lines:
         for line in lines:
-            file, a, b, precision, form, answer = line.rstrip('\n').split('\t')
+            file, a, b, precision, form, answer, *told = line.rstrip('\n').split('\t')
             precision = int(precision)
             total += 1
             want = expected(file, a, b, precision, form)
+            if answer == want and want != 'Error' and told and not file.startswith('MEM'):
+                want_whole = whole(file, a, b, precision, form == 'ENGINEERING')
+                if told[0] != want_whole and not (file == 'POWER.CAL' and inexact_power(a, b)):
+                    wrong += 1
+                    if wrong <= 30:
+                        print(f"{file}('{a}', '{b}') at {precision} {form}: tells {told[0]}, exact {want_whole}")
+                continue
             if answer == want:
                 continue
-            if (file == 'POWER.CAL' and want != 'Error' and answer != 'Error'
-                    and len(number(a).as_tuple().digits) * abs(int(number(b))) + 2 > EXACT_POWER_DIGITS
+            if (file == 'POWER.CAL' and want != 'Error' and answer != 'Error' and inexact_power(a, b)
                     and within_one_unit(file, a, b, precision, answer)):
                 continue
             wrong += 1

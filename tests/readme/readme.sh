@@ -48,6 +48,7 @@ TOVALIN_EDITOR='gedit --wait' ./dev run tovalin4	window tovalin4
 ./dev run	not run: the name of ./dev run PROGRAM [DIR], which is run
 ./dev keys PROGRAM KEY...	not run: the form of the key driver's examples, which are run
 ./dev keys tovalin4 2 + 3 =	output
+./dev keys tovalin4 5 0 P 1 / 7 = x 7 =	output
 ./dev keys tovalin4 --check macros	output
 tovalin4 --revert PLUS.CAL	not run: it changes the user's own macro folder; tests/check/versions_test.cpp runs --revert in folders of its own
 echo 'trace off' | ./dev keys tovalin6 'Trace Off' 2 + 3 =	output
@@ -65,6 +66,7 @@ tovalin4 --help	installed
 tovalin4 --sets	installed
 TOVALIN_SET=scientific ./dev keys tovalin4 1 sin	output
 tovalin4 --version	installed
+tovalin4 --tape	installed
 ./dev package	by tests/install/package.sh
 apt install ./build/package/tovalin_1.0.0_amd64.deb	not run: it installs into the system; tests/install/package.sh installs the package into a throw-away root
 TABLE

@@ -117,51 +117,51 @@ void check_keypad(const ResourceModule& module, controls::Program program, std::
   }
 }
 
-// Creation order, as each template lists its items.
-const std::vector<std::string_view> tovalin_order = {"display", "9", "6", "3", "8", "5", "2",     "7", "4",
-                                                     "1",       "0", "/", "x", "-", "+", "Enter", "C"};
+// Creation order, as each template lists its items; the Tape key comes last.
+const std::vector<std::string_view> tovalin_order = {"display", "9", "6", "3", "8", "5", "2",     "7",   "4",
+                                                     "1",       "0", "/", "x", "-", "+", "Enter", "C", "Tape"};
 
 std::vector<std::string_view> tovalin2_order() {
   std::vector<std::string_view> order = tovalin_order;
-  order.insert(order.end(), {"P1", "P2"});
+  order.insert(order.end() - 1, {"P1", "P2"});
   return order;
 }
 
 // clang-format off
 const std::vector<std::string_view> tovalin4_order = {
     "Scientific", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4", "1", "0",
-    "/", "x", "-", "+", "=", "C", "P1", "P2", "P3", "P4", "M+", "M-", "MR", "MS", "MC", "P", "Exp", "Set"};
+    "/", "x", "-", "+", "=", "C", "P1", "P2", "P3", "P4", "M+", "M-", "MR", "MS", "MC", "P", "Exp", "Set", "Tape"};
 // clang-format on
 
 // clang-format off
 const std::vector<std::string_view> tovalin6_order = {
     "Scientific", "Trace Off", "display", "**", "9", "6", "3", "+/-", "//", "8", "5", "2", ".", "%", "7", "4",
     "1", "0", "/", "x", "-", "+", "=", "C", "H", "P5", "P6", "P7", "P8", "P1", "P2", "P3", "P4", "M+", "M-",
-    "MR", "MS", "MC", "P", "Exp", "Set"};
+    "MR", "MS", "MC", "P", "Exp", "Set", "Tape"};
 // clang-format on
 
 TEST(Keypad, Tovalin) {
-  ASSERT_EQ(tovalin_order.size(), 17u);
+  ASSERT_EQ(tovalin_order.size(), 18u);
   check_keypad(resources::tovalin, controls::tovalin, "tovalin", {108, 122, 116, 122}, tovalin_order, false);
   EXPECT_EQ(resources::tovalin.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin2) {
-  ASSERT_EQ(tovalin2_order().size(), 19u);
+  ASSERT_EQ(tovalin2_order().size(), 20u);
   check_keypad(resources::tovalin2, controls::tovalin2, "tovalin2", {108, 122, 116, 122}, tovalin2_order(),
                false);
   EXPECT_EQ(resources::tovalin2.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin4) {
-  ASSERT_EQ(tovalin4_order.size(), 35u);
+  ASSERT_EQ(tovalin4_order.size(), 36u);
   check_keypad(resources::tovalin4, controls::tovalin4, "tovalin4", {132, 140, 140, 140}, tovalin4_order,
                true);
   EXPECT_EQ(resources::tovalin4.dialogs.size(), 1u);
 }
 
 TEST(Keypad, Tovalin6) {
-  ASSERT_EQ(tovalin6_order.size(), 41u);
+  ASSERT_EQ(tovalin6_order.size(), 42u);
   check_keypad(resources::tovalin6, controls::tovalin6, "tovalin6", {132, 172, 140, 172}, tovalin6_order,
                true);
   ASSERT_EQ(resources::tovalin6.dialogs.size(), 2u);
@@ -181,6 +181,8 @@ TEST(Keypad, WellKnownIds) {
   EXPECT_EQ(id_of("Trace Off", controls::tovalin6), 276);
   EXPECT_EQ(id_of("M+", controls::tovalin6), 390);
   EXPECT_EQ(id_of("MC", controls::tovalin6), 394);
+  EXPECT_EQ(id_of("Tape", controls::tovalin), 301);
+  EXPECT_EQ(id_of("Tape", controls::tovalin6), 301);
 }
 
 TEST(Keypad, Tovalin6SpareTemplateHoldsOneHiddenEntryField) {

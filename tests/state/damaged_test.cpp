@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "macro/state_format.h"
 #include "tests/state/support.h"
@@ -69,6 +70,22 @@ TEST_P(DamagedFile, StartsWithWhatItCanTrustAndKeepsTheFileAside) {
 INSTANTIATE_TEST_SUITE_P(State, DamagedFile, testing::ValuesIn(damaged),
                          [](const auto& info) { return std::to_string(info.index); });
 
+// The state's fault said once, and the tape's (written by a thread of its
+// own, so in either order) at most once, or exactly once when `tape_too`.
+void expect_said_once(const std::vector<std::string>& errors, bool tape_too) {
+  int state = 0, tape = 0;
+  for (const std::string& line : errors) {
+    if (line.find("cannot keep the state") != std::string::npos) ++state;
+    else if (line.find("cannot write the tape") != std::string::npos) ++tape;
+    else ADD_FAILURE() << "said: " << line;
+  }
+  EXPECT_EQ(state, 1);
+  EXPECT_LE(tape, 1);
+  if (tape_too) {
+    EXPECT_EQ(tape, 1);
+  }
+}
+
 // As nobody, in a state folder of root's: the file is read but cannot be
 // written; said once for several changes, and the registers still work.
 TEST(State, AFolderItCannotWriteInIsSaidOnce) {
@@ -86,8 +103,8 @@ TEST(State, AFolderItCannotWriteInIsSaidOnce) {
   ASSERT_EQ(run.displays.size(), 14u);
   EXPECT_EQ(run.displays[3], "12.5");
   EXPECT_EQ(run.displays[10], "5");
-  ASSERT_EQ(run.errors.size(), 1u);
-  EXPECT_NE(run.errors[0].find("cannot keep the state"), std::string::npos) << run.errors[0];
+  // The state once, and the tape, which cannot be written there either, once.
+  expect_said_once(run.errors, true);
   EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);
 }
 
@@ -104,15 +121,17 @@ TEST(State, AWriteThatFailsHalfWayLeavesTheOldFile) {
   EXPECT_EQ(run.displays[1], "0");  // the SET's answer
   EXPECT_EQ(run.displays[8], "5");
   EXPECT_EQ(run.displays[11], "12.5");
-  ASSERT_EQ(run.errors.size(), 1u);
-  EXPECT_NE(run.errors[0].find("cannot keep the state"), std::string::npos) << run.errors[0];
+  // The tape's few bytes may still fit where the state did not.
+  expect_said_once(run.errors, false);
   EXPECT_EQ(Place::read(place.state_file("tovalin4")), kept);
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(place.state_home() / "tovalin")) files += entry.exists();
+  for (const auto& entry : fs::directory_iterator(place.state_home() / "tovalin"))
+    files += entry.exists() && entry.path().extension() != ".tape";  // the tape is a file of its own
   EXPECT_EQ(files, 1);
 }
 
-// No folder can be made where XDG_STATE_HOME points: said once, the keys work.
+// No folder can be made where XDG_STATE_HOME points: said once, for the
+// state and the tape alike, and the keys work.
 TEST(State, NoStateFolderIsSaidOnce) {
   Place place;
   std::ofstream(place.state_home() / "tovalin") << "a file where the folder would go\n";
