@@ -185,6 +185,13 @@ TEST(Tape, AChosenLineRecallsItsResult) {
   run = place.drive("tovalin", "2 + 3 Enter C Tape tape:1 + 1 Enter");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.displays(), "0 2 2 3 5 0 0 5 5 1 6");
+
+  // Under a decimal comma the view shows "0,25" and the number enters as 0.25.
+  const Place comma;
+  run = comma.drive("tovalin4", "1 / 4 = C Tape tape:1 x 4 =", {"TOVALIN_DECIMAL=,"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.displays(), "0 1 1 4 0,25 0 0 0,25 0,25 4 1");
+  EXPECT_EQ(Place::read_lines(comma.tape("tovalin4")), (std::vector<std::string>{"1 / 4 = 0.25", "0.25 x 4 = 1"}));
 }
 
 // Clear empties the tape, the file too; Undo puts it back before the steps
