@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -64,6 +65,7 @@ void end_cleanly_on_signals() {
     ours.sa_flags = SA_RESTART;
     sigemptyset(&ours.sa_mask);
     for (const int signal : kEnding) sigaction(signal, &ours, nullptr);
+    std::atexit(give_way_to_an_ending);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "shell/fatal.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +60,15 @@ void flush_pending_and(void (*then)(int), int argument) {
   for (void (*hook)() : run) hook();
   then(argument);
   std::_Exit(EXIT_FAILURE);  // `then` must not return
+}
+
+void give_way_to_an_ending() {
+  Hooks& h = hooks();
+  {
+    std::lock_guard guard(h.lock);
+    if (!h.running) return;
+  }
+  for (;;) pause();
 }
 
 void fatal_exit(std::string_view line) {

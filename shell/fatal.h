@@ -22,6 +22,13 @@ void at_fatal(void (*hook)());
 // the process.
 [[noreturn]] void flush_pending_and(void (*then)(int), int argument);
 
+// Where the program ends normally (the end of its main routine, exit):
+// while an ending runs its hooks, the caller stands still until that ending
+// ends the process, so that a process a signal ended ends by that signal,
+// never by an exit in the middle of the hooks (which end the macros'
+// commands, and so let a macro that waited for one go on to its end).
+void give_way_to_an_ending();
+
 // Runs the hooks, writes `line` and a line end on standard error, and ends
 // the process with EXIT_FAILURE without running static destructors (other
 // threads are still running).

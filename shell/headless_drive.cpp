@@ -13,6 +13,7 @@
 #include "resources/controls.h"
 #include "shell/tape_window.h"
 #include "shell/ending_signals.h"
+#include "shell/fatal.h"
 
 namespace shell {
 namespace {
@@ -130,6 +131,7 @@ int drive(const Program& program, std::span<const std::string_view> keys, std::F
 
   // Close through the frame as the window manager would, and let the
   // calculator tear down as it does on the desktop.
+  give_way_to_an_ending();
   pm::input_close(session.frame);
   while (pm::run_until_idle(session.hab)) {
   }

@@ -25,6 +25,7 @@
 #include "shell/fatal.h"
 #include "shell/flush.h"
 #include "shell/ending_signals.h"
+#include "shell/fatal.h"
 #include "shell/log.h"
 #include "shell/self_command.h"
 #include "shell/shipped_macros.h"
@@ -163,6 +164,7 @@ int main_routine(const Program& program, int argc, char** argv) {
     return 1;
   }
   run_message_loop(session);
+  give_way_to_an_ending();
   end_program(program, session);
   return 0;
 }

@@ -14,13 +14,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -71,7 +71,21 @@ namespace {
 // thread: made before the fork, its ends taken by the child and the parent.
 constinit thread_local int t_output[2] = {-1, -1};
 
+// The reader of the last command's output on this thread, until the
+// interpreter waits for that command (waitpid below): the command has not
+// ended for the macro before everything it wrote has reached the sink.
+constinit thread_local pthread_t t_reader{};
+constinit thread_local bool t_reading = false;
+
+void* read_output(void* fd) {
+  forward_lines(static_cast<int>(reinterpret_cast<std::intptr_t>(fd)));
+  return nullptr;
+}
+
 void before_fork() {
+  // A command forked before was never waited for here: its reader goes on alone.
+  if (t_reading) pthread_detach(t_reader);
+  t_reading = false;
   if (!run_in_progress() || g_sink.load() == nullptr || getpid() != g_program) return;
   if (pipe2(t_output, O_CLOEXEC) != 0) t_output[0] = t_output[1] = -1;
 }
@@ -81,17 +95,17 @@ void in_parent() {
   close(t_output[1]);
   const int fd = t_output[0];
   t_output[0] = t_output[1] = -1;
-  try {
-    std::thread(forward_lines, fd).detach();
-  } catch (const std::system_error&) {
+  if (pthread_create(&t_reader, nullptr, read_output, reinterpret_cast<void*>(static_cast<std::intptr_t>(fd))) == 0)
+    t_reading = true;
+  else
     close(fd);
-  }
 }
 
 // In the child of a fork: only one made while a macro runs on the forking
 // thread of this program is the interpreter's command (a fork inside the
 // command stays in the command's group).
 void in_child() {
+  t_reading = false;  // the reader is the parent's
   if (!run_in_progress() || getppid() != g_program) return;
   if (t_output[1] >= 0) {
     dup2(t_output[1], STDOUT_FILENO);
@@ -126,6 +140,15 @@ bool ours(pid_t leader) {
 void end_all_at_the_end() { end_all(true); }
 
 }  // namespace
+
+// Before the command is waited for (and while it is still a child of ours,
+// so that a halt still reaches its group): all its output, up to the end
+// that it and all it started close, goes to the sink.
+void finish_output() {
+  if (!t_reading) return;
+  t_reading = false;
+  pthread_join(t_reader, nullptr);
+}
 
 void watch_forks() {
   static std::once_flag once;
@@ -224,4 +247,11 @@ extern "C" int system(const char* command) {
     std::erase(g.leaders, child);
   }
   return status;
+}
+
+// The interpreter waits for the command it forked here. (The C library's
+// waitpid is wait4 without the resource usage.)
+extern "C" pid_t waitpid(pid_t child, int* status, int options) {
+  if (child > 0 && getpid() == rexx::command_groups::g_program) rexx::command_groups::finish_output();
+  return wait4(child, status, options, nullptr);
 }

@@ -18,7 +18,10 @@ void watch_forks();
 
 // Where the commands' output goes, line by line, instead of the program's
 // standard output and error (tovalin6: its console); nullptr: there. Set
-// before the first run.
+// before the first run. A command has ended for the macro only once all it
+// and what it started wrote has been handed to the sink (they have closed
+// their ends of the output), so its lines come before the macro's next ones
+// and before the run's end.
 void send_output_to(void (*sink)(std::string_view line));
 
 // Ends every command group still running: SIGTERM, and SIGKILL a moment

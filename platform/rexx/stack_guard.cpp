@@ -124,6 +124,35 @@ void install() {
   sigaction(SIGSEGV, &ours, &p.previous);
 }
 
+// The fault handler's stack, as long as the thread lives. At the thread's
+// end the stack it had before is its signal stack again (a sanitizer's
+// run-time gives back whatever signal stack a thread ends with, as a mapping
+// of its own, which a heap block is not), and the band is opened: the C
+// library may hand this stack to a later thread.
+struct SignalStack {
+  std::vector<char> memory = std::vector<char>(kSignalStack);
+  stack_t previous{};
+  bool installed = false;
+
+  bool install() {
+    stack_t alternate{};
+    alternate.ss_sp = memory.data();
+    alternate.ss_size = memory.size();
+    installed = sigaltstack(&alternate, &previous) == 0;
+    return installed;
+  }
+  ~SignalStack() {
+    Guard& g = t_guard;
+    if (g.stack_low != nullptr)
+      mprotect(g.band_low, static_cast<std::size_t>(g.band_high - g.band_low), PROT_READ | PROT_WRITE);
+    g = Guard{};
+    if (installed) sigaltstack(&previous, nullptr);
+  }
+  SignalStack() = default;
+  SignalStack(const SignalStack&) = delete;
+  SignalStack& operator=(const SignalStack&) = delete;
+};
+
 }  // namespace
 
 void arm(std::size_t usable) {
@@ -141,12 +170,8 @@ void arm(std::size_t usable) {
   const auto high = reinterpret_cast<std::uintptr_t>(low + size);
   char* band_high = reinterpret_cast<char*>((high - usable) / page * page);
   Guard armed{low, band_high - kBand, band_high, false};
-  // The signal stack lives as long as the thread, which serves macros for good.
-  thread_local std::vector<char> signal_stack(kSignalStack);
-  stack_t alternate{};
-  alternate.ss_sp = signal_stack.data();
-  alternate.ss_size = signal_stack.size();
-  if (sigaltstack(&alternate, nullptr) != 0) return;
+  thread_local SignalStack signal_stack;
+  if (!signal_stack.install()) return;
   std::call_once(process().installed, install);
   g = armed;
   close_band(g);

@@ -55,6 +55,9 @@ TEST(KeyDriver, CommandsAndTheNumberCheckSpeakInTheConsole) {
        "(start)\t0\tok\nconsole\tout\nconsole\terr\nP1\t5\tok\n"},
       {"address command", "PROGRAM1.CAL", "address command 'echo out'\nreturn 5\n", "P1",
        "(start)\t0\tok\nconsole\tout\nP1\t5\tok\n"},
+      // A command has ended for the macro once its output is in the console.
+      {"a command, then SAY", "PROGRAM1.CAL", "address system 'echo out'\nsay 'after'\nreturn 5\n", "P1",
+       "(start)\t0\tok\nconsole\tout\nconsole\tafter\nP1\t5\tok\n"},
       {"the number check's SAY and PULL", "DATATYPE.CAL",
        "parse arg text, kind\nsay 'check' text\npull answer\nsay 'got' answer\nreturn datatype(text, 'N')\n", "7 P",
        "(start)\t0\tok\n7\t7\tok\nconsole\tcheck 7\nconsole\tgot YES\nP\t0\tok\n"},

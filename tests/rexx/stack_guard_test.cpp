@@ -2,6 +2,8 @@
 // recurses without end is halted at the guard, the run fails as a halted one
 // (-4), the thread's next runs work, and the guard holds again for them.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -63,6 +65,37 @@ TEST(StackGuard, HaltsEndlessRecursionAndTheThreadGoesOn) {
   EXPECT_FALSE(outcomes.tripped_after);
   EXPECT_EQ(outcomes.again, rexx_test::no_value(-4));  // the guard was closed again
   EXPECT_EQ(outcomes.deep, rexx_test::value("3000"));
+}
+
+// A guarded thread that trips the guard and then ends: its end hands back
+// the signal stack it had before the guard's (AddressSanitizer's run-time
+// unmaps whatever signal stack a thread ends with), and the thread after it
+// has a guard of its own. pthread_join returns once the thread has ended
+// through and through.
+void* guard_then_end(void* outcome) {
+  rexx::stack_guard::arm(usable);
+  static_cast<rexx_test::Outcome*>(outcome)[0] = rexx_test::run("call f\nf: call f\n");
+  static_cast<rexx_test::Outcome*>(outcome)[1] = rexx_test::run("return 5");
+  return nullptr;
+}
+
+TEST(StackGuard, AGuardedThreadEndsAndTheNextIsGuardedAgain) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "under ThreadSanitizer the fault's halt waits for a C library call that never comes";
+#endif
+  setenv("TOVALIN_MEMORY_MB", "16384", 1);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, std::size_t{64} << 20);
+  for (int round = 0; round < 2; ++round) {
+    rexx_test::Outcome outcome[2];
+    pthread_t thread{};
+    ASSERT_EQ(pthread_create(&thread, &attributes, guard_then_end, outcome), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    EXPECT_EQ(outcome[0], rexx_test::no_value(-4)) << round;
+    EXPECT_EQ(outcome[1], rexx_test::value("5")) << round;
+  }
+  pthread_attr_destroy(&attributes);
 }
 
 }  // namespace
