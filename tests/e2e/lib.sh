@@ -271,3 +271,27 @@ e2e_activate() {
   e2e_xdotool windowactivate "$window" || true
   e2e_until is_active || e2e_fail "window $window was not activated"
 }
+
+# e2e_open_tape: clicks Tape and sets e2e_tape to the tape view's place
+# (WINDOW X Y W H), once its window is shown.
+e2e_open_tape() {
+  e2e_click Tape
+  e2e_until test -n "$(e2e_control text_view)" || e2e_fail "the Tape key opened no tape"
+  read -r -a e2e_tape <<<"$(e2e_control text_view)"
+}
+
+# e2e_copy_tape PATTERN: Ctrl+A and Ctrl+C in the open tape; sets `copied` to
+# the clipboard once it matches the glob PATTERN, or to what it holds after
+# five seconds (the test then says what it got).
+e2e_copy_tape() {
+  e2e_click_at "${e2e_tape[0]}" $((e2e_tape[1] + 12)) $((e2e_tape[2] + 12))
+  e2e_xdotool key ctrl+a ctrl+c
+  copied=
+  local i
+  for i in $(seq 50); do
+    copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+    # shellcheck disable=SC2053 # PATTERN is a glob on purpose
+    [[ $copied == $1 ]] && return 0
+    sleep 0.1
+  done
+}

@@ -8,19 +8,10 @@ export TOVALIN_DECIMAL=,
 e2e_start tovalin4 "$e2e_root"/macros/*.CAL
 for key in 1 / 4 =; do e2e_click "$key"; done
 e2e_expect_display 0,25
-e2e_click Tape
-e2e_until test -n "$(e2e_control text_view)" || e2e_fail "the Tape key opened no tape"
-set -- $(e2e_control text_view)
-view=("$@")
+e2e_open_tape
+view=("${e2e_tape[@]}")
 
-e2e_click_at "${view[0]}" $((view[1] + 12)) $((view[2] + 12))
-e2e_xdotool key ctrl+a ctrl+c
-copied=
-for i in $(seq 50); do
-  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$copied" = "1 / 4 = 0,25" ] && break
-  sleep 0.1
-done
+e2e_copy_tape "1 / 4 = 0,25"
 [ "$copied" = "1 / 4 = 0,25" ] || e2e_fail "the tape copied '$copied'"
 
 e2e_focus_keypad
