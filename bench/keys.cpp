@@ -220,34 +220,49 @@ void memory_key_registers(benchmark::State& st) {
   macro::clear_registers();
 }
 
-// Two wake-ups, to a worker thread and back, through a mutex and a condition
-// variable: the least that handing a key to the runner and its result back
-// can cost on this machine, whatever the program does.
-void thread_round_trip(benchmark::State& st) {
-  std::mutex lock;
-  std::condition_variable changed;
-  bool worker_turn = false, stop = false;
-  std::thread worker([&] {
-    std::unique_lock held(lock);
-    for (;;) {
-      changed.wait(held, [&] { return worker_turn || stop; });
-      if (stop) return;
-      worker_turn = false;
-      changed.notify_all();
+// A worker thread that answers each turn at once: round_trip() is two
+// wake-ups, to it and back, through a mutex and a condition variable.
+class EchoThread {
+ public:
+  EchoThread() : worker_([this] { serve(); }) {}
+  EchoThread(const EchoThread&) = delete;
+  EchoThread& operator=(const EchoThread&) = delete;
+  ~EchoThread() {
+    {
+      std::lock_guard held(lock_);
+      stop_ = true;
     }
-  });
-  for (auto _ : st) {
-    std::unique_lock held(lock);
-    worker_turn = true;
-    changed.notify_all();
-    changed.wait(held, [&] { return !worker_turn; });
+    changed_.notify_all();
+    worker_.join();
   }
-  {
-    std::lock_guard held(lock);
-    stop = true;
+  void round_trip() {
+    std::unique_lock held(lock_);
+    worker_turn_ = true;
+    changed_.notify_all();
+    changed_.wait(held, [&] { return !worker_turn_; });
   }
-  changed.notify_all();
-  worker.join();
+
+ private:
+  void serve() {
+    std::unique_lock held(lock_);
+    for (;;) {
+      changed_.wait(held, [&] { return worker_turn_ || stop_; });
+      if (stop_) return;
+      worker_turn_ = false;
+      changed_.notify_all();
+    }
+  }
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool worker_turn_ = false, stop_ = false;
+  std::thread worker_;  // last: it starts once the rest is ready
+};
+
+// The least that handing a key to the runner and its result back can cost on
+// this machine, whatever the program does.
+void thread_round_trip(benchmark::State& st) {
+  EchoThread echo;
+  for (auto _ : st) echo.round_trip();
 }
 
 // What the keypad's set-up spends on reading and tokenizing the 17 macros
@@ -268,18 +283,7 @@ void load_macro_images(benchmark::State& st) {
 double key_handoff_ratio() {
   using Clock = std::chrono::steady_clock;
   constexpr int turns = 200, each = 10;
-  std::mutex lock;
-  std::condition_variable changed;
-  bool worker_turn = false, stop = false;
-  std::thread worker([&] {
-    std::unique_lock held(lock);
-    for (;;) {
-      changed.wait(held, [&] { return worker_turn || stop; });
-      if (stop) return;
-      worker_turn = false;
-      changed.notify_all();
-    }
-  });
+  EchoThread echo;
   char one[] = "1";
   char buffer[24];
   ready_for_x();
@@ -303,24 +307,13 @@ double key_handoff_ratio() {
                 RXFUNCTION, nullptr, &rc, &result);
       benchmark::DoNotOptimize(result);
     }
-    for (int i = 0; i < each; ++i) {
-      std::unique_lock held(lock);
-      worker_turn = true;
-      changed.notify_all();
-      changed.wait(held, [&] { return !worker_turn; });
-    }
+    for (int i = 0; i < each; ++i) echo.round_trip();
     const auto t3 = Clock::now();
     const double c3 = cpu_now();
     cpu_ratios.push_back((c1 - c0) / (c3 - c1));
     ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
                      std::chrono::duration<double>(t3 - t1).count());
   }
-  {
-    std::lock_guard held(lock);
-    stop = true;
-  }
-  changed.notify_all();
-  worker.join();
   macro::clear_registers();
   std::sort(ratios.begin(), ratios.end());
   std::sort(cpu_ratios.begin(), cpu_ratios.end());
