@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 
 #include "macro/busy_pointer.h"
 #include "macro/editor_command.h"
+#include "macro/key_menu.h"
 #include "macro/keypad_record.h"
 #include "macro/layout.h"
 #include "macro/macro_table.h"
@@ -86,7 +88,7 @@ std::string& checked_file = dos::immortal<std::string>();
 // The edited macro's examples, run as `--check` runs them, in a process of
 // its own (a fresh calculator; never this one's runner, never the key path).
 // Empty when they passed or there are none; else the check's lines.
-std::string check_after_edit(const char* name, const std::string& file) {
+std::string check_after_edit(const char* name, const std::string& file, bool after_edit) {
   std::error_code error;
   std::string folder = std::filesystem::current_path(error).string();
   if (error) return {};
@@ -99,14 +101,17 @@ std::string check_after_edit(const char* name, const std::string& file) {
   while (!lines.empty() && lines.back() == '\n') lines.pop_back();
   if (const std::size_t last = lines.rfind('\n'); last != std::string::npos) lines.resize(last);
   if (check.status != 1 || lines.empty()) return std::string(name) + ": its examples could not be run";
+  if (!after_edit) return lines;
   // What the user can do about it, besides editing again.
   return lines + "\n" + std::string(name) + ": " + std::string(variant().name) + " --revert " + name +
          " puts back the text before this edit";
 }
 
 // The check's thread: its verdict goes to the keypad in UM_EDIT_CHECKED.
-void check_edited_macro(ULONG index) {
-  std::string failure = check_after_edit(macro_names[index], checked_file);
+// The low bit of the argument says whether an edit came before.
+void check_edited_macro(ULONG argument) {
+  const ULONG index = argument >> 1;
+  std::string failure = check_after_edit(macro_names[index], checked_file, (argument & 1) != 0);
   if (!failure.empty()) {
     {
       std::lock_guard guard(notice_lock);
@@ -121,7 +126,8 @@ void check_edited_macro(ULONG index) {
 // bare name, or the key set's file (sets/NAME/FILE) when the set holds one.
 void edit_macro(ULONG) {
   const char* name = edit_file.c_str();
-  if (give_up_pipe[0] < 0 && pipe2(give_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0) give_up_pipe[0] = give_up_pipe[1] = -1;
+  if (give_up_pipe[0] < 0 && pipe2(give_up_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    give_up_pipe[0] = give_up_pipe[1] = -1;
   char drained[64];
   while (give_up_pipe[0] >= 0 && read(give_up_pipe[0], drained, sizeof drained) > 0) {
   }
@@ -132,8 +138,8 @@ void edit_macro(ULONG) {
   TID check_thread = 0;
   checked_file = edit_file;
   if (outcome.ran)
-    DosCreateThread(&check_thread, check_edited_macro, static_cast<ULONG>(state.edit_macro_index), CREATE_READY,
-                    64 * 1024);
+    DosCreateThread(&check_thread, check_edited_macro, static_cast<ULONG>(state.edit_macro_index) << 1 | 1,
+                    CREATE_READY, 64 * 1024);
   editor_failed = !outcome.ran;
   DosEnterCritSec();
   WinPostMsg(edit_frame, UM_EDIT_DONE, nullptr, nullptr);
@@ -154,8 +160,19 @@ void start_edit(const KeySpec& key) {
   show_busy_pointer();
 }
 
+// The key's menu (key_menu.h); the calculator is the key's owner.
+void open_key_menu(HWND window, const KeySpec& key, bool at_pointer) {
+  const std::optional<std::size_t> choice = pm::popup_menu(window, key_menu_items, at_pointer);
+  if (!choice) return;
+  // The menu waited for the user: an edit may have begun meanwhile.
+  if (*choice == 0) return state.edit_open ? alarm() : start_edit(key);
+  const HWND calculator = WinWindowFromID(shell::frame_window(), FID_CLIENT);
+  revert_from_keypad(calculator, key.macro, *choice == 2);
+}
+
 // A right click: refused during an edit; nothing on a key without a macro.
-void on_button2down(HWND window) {
+// With Shift it opens the key's menu.
+void on_button2down(HWND window, bool menu) {
   const KeySpec* key = find_key(*variant().layout, WinQueryWindowUShort(window, QWS_ID));
   if (state.edit_open && waiting_for_save && give_up_pipe[1] >= 0) {
     [[maybe_unused]] const auto n = write(give_up_pipe[1], "x", 1);
@@ -163,6 +180,7 @@ void on_button2down(HWND window) {
   }
   if (state.edit_open) return alarm();
   if (key == nullptr || key->macro == no_macro) return;
+  if (menu) return open_key_menu(window, *key, true);
   start_edit(*key);
 }
 
@@ -192,9 +210,28 @@ void unsubclass_keys(HWND calculator) {
 
 MRESULT BUTTON(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
   const USHORT id = WinQueryWindowUShort(window, QWS_ID);
-  if (message != WM_BUTTON2DOWN) return previous_procedure(id)(window, message, mp1, mp2);
-  on_button2down(window);
-  return nullptr;
+  if (message == WM_BUTTON2DOWN) {
+    on_button2down(window, (SHORT2FROMMP(mp2) & KC_SHIFT) != 0);
+    return nullptr;
+  }
+  if (message == WM_CHAR && is_menu_key(mp1, mp2)) {
+    const KeySpec* key = find_key(*variant().layout, id);
+    if (state.edit_open) {
+      alarm();
+    } else if (key != nullptr && key->macro != no_macro) {
+      open_key_menu(window, *key, false);
+    }
+    return nullptr;
+  }
+  return previous_procedure(id)(window, message, mp1, mp2);
+}
+
+void check_examples(int index, bool after_edit) {
+  edit_frame = shell::frame_window();
+  checked_file = macro_file_of(index);
+  TID check_thread = 0;
+  DosCreateThread(&check_thread, check_edited_macro, static_cast<ULONG>(index) << 1 | (after_edit ? 1 : 0),
+                  CREATE_READY, 64 * 1024);
 }
 
 void edit_done() {
@@ -241,14 +278,16 @@ void reload_edited_macros() {
     k->reload_pending.reset(static_cast<std::size_t>(index));
     // The text being replaced is kept first, so that --revert can put it back.
     const RXSTRING& held = macro_images[index].instore[0];
-    const std::string before = held.strptr != nullptr ? std::string(held.strptr, held.strlength) : std::string();
+    const std::string before =
+        held.strptr != nullptr ? std::string(held.strptr, held.strlength) : std::string();
     load_macro_image(index);
     const RXSTRING& now = macro_images[index].instore[0];
     const std::string_view after = now.strptr != nullptr ? std::string_view(now.strptr, now.strlength) : "";
     std::string error;
     if (!before.empty() && after != before && !keep_version(macro_names[index], before, error) &&
         !version_store_failed.exchange(true))
-      tell("the earlier text of " + std::string(macro_names[index]) + " cannot be kept (said once): " + error);
+      tell("the earlier text of " + std::string(macro_names[index]) +
+           " cannot be kept (said once): " + error);
   }
 }
 

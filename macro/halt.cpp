@@ -36,6 +36,7 @@ ULONG process_id() {
 // not have started when the run is reached.
 void try_halt(HWND calculator) {
   const bool run = !precision_check_pending();
+  if (run) want_run_halted();
   bool reached = !run || halt_thread(runner_thread_id());
   if (checker_busy()) reached = halt_thread(checker_thread_id()) && reached;
   if (!reached) WinStartTimer(0, calculator, halt_retry_timer, retry_ms);

@@ -119,7 +119,10 @@ void set_macro_key_tooltips(HWND calculator) {
   for (const KeySpec& key : variant().layout->keys) {
     if (key.macro == no_macro) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
-    if (changed[key.macro]) pm::set_tooltip_with_shortcut(window, k->tooltips[key.macro]);
+    // How to reach the macro itself, on the keys whose macro may be edited.
+    if (changed[key.macro])
+      pm::set_tooltip_with_shortcut(window, key.editable ? k->tooltips[key.macro] + std::string(editing_hint)
+                                                         : k->tooltips[key.macro]);
     std::string& own = k->own_labels[key.macro];
     if (own.empty()) own = window_text(window);
     const MacroImage& image = macro_images[key.macro];

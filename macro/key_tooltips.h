@@ -20,6 +20,10 @@ namespace macro {
 // leading "*". Empty when the source does not start with a comment.
 std::string header_line(std::string_view source);
 
+// What an editable key's tooltip adds: how to edit or revert its macro.
+inline constexpr std::string_view editing_hint =
+    " Right click edits it; Shift+right click or Shift+F10: Edit, Revert, Shipped version.";
+
 // The text of the header's "Label:" line (in the first comment), trimmed;
 // empty when there is none.
 std::string header_label(std::string_view source);

@@ -37,6 +37,11 @@ RunRequest request;
 // What the runner is woken for: the request, the images' check, or both.
 std::atomic<bool> run_wanted{false};
 std::atomic<bool> image_check_wanted{false};
+// A halt asked for the request. The halt reaches whatever the runner has in
+// the interpreter then, which may be the tokenizing of the macro or the
+// images' check before the run: that ends with the halt spent on it (its
+// interpreter renewed), so the run must not start afterwards.
+std::atomic<bool> halt_wanted{false};
 HWND image_check_frame = 0;  // written before the check is wanted, read after
 HEV wake_event = 0;
 TID runner_tid = 0;
@@ -84,6 +89,7 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
     case ImageState::sound: return halted;  // while it was being tokenized
     default: return -1;
   }
+  if (t_on_runner && halt_wanted) return halted;
   RXSTRING argv[2] = {arguments[0], arguments[1]};
   SHORT return_code = 0;
   const auto rc =
@@ -153,6 +159,7 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   request.completion = completion;
   request.frame = shell::frame_window();
   state.run_pending = true;
+  halt_wanted = false;
   run_wanted = true;
   show_busy_pointer();
   if (runner_tid == 0) {
@@ -223,6 +230,8 @@ std::string take_told_result() {
 }
 
 TID runner_thread_id() { return runner_tid; }
+
+void want_run_halted() { halt_wanted = true; }
 
 bool on_runner_thread() { return t_on_runner; }
 

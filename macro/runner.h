@@ -49,6 +49,9 @@ void check_images_on_runner();
 void start_runner();
 void macro_runner(os2::ULONG event);
 os2::TID runner_thread_id();
+// Main thread, before the halt is sent to the runner: the request's run is
+// halted even when the halt reaches the runner before the run has started.
+void want_run_halted();
 // The request as it stands, for checks: read it on the main thread, or on the
 // runner between its run hooks.
 const RunRequest& run_request();

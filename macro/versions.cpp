@@ -102,28 +102,23 @@ std::optional<std::string> macro_file_name(std::string_view word) {
   return std::nullopt;
 }
 
-int revert_macro(const fs::path& folder, std::string_view name, bool shipped) {
-  const fs::path file = folder / std::string(name);
+Reverted revert_text(const fs::path& folder, std::string_view name, bool shipped,
+                     std::string_view in_folder) {
+  const std::string relative(in_folder.empty() ? name : in_folder);
+  const fs::path file = folder / relative;
   std::error_code ec;
-  if (fs::is_symlink(file, ec)) {
-    shell::tell(std::string(name) + " is a link: it is the user's and is not written through");
-    return 1;
-  }
+  if (fs::is_symlink(file, ec))
+    return {1, std::string(name) + " is a link: it is the user's and is not written through", false};
   const std::optional<std::string> current = shell::read_plain_file(file);
   std::optional<std::string> wanted;
   std::optional<fs::path> used;  // the version put back, dropped afterwards
   std::string error;
   if (shipped) {
     const auto from = shell::shipped_macro_folder();
-    if (!from) {
-      shell::tell("the shipped macros' folder is not known: start through the installed command");
-      return 1;
-    }
-    wanted = shell::read_plain_file(*from / std::string(name));
-    if (!wanted) {
-      shell::tell("there is no shipped " + std::string(name));
-      return 1;
-    }
+    if (!from)
+      return {1, "the shipped macros' folder is not known: start through the installed command", false};
+    wanted = shell::read_plain_file(*from / relative);
+    if (!wanted) return {1, "there is no shipped " + relative, false};
   } else if (const auto versions = versions_folder(name, error)) {
     const std::vector<Kept> kept = kept_in(*versions);
     for (auto k = kept.rbegin(); k != kept.rend() && !wanted; ++k) {
@@ -131,31 +126,29 @@ int revert_macro(const fs::path& folder, std::string_view name, bool shipped) {
       wanted = shell::read_plain_file(k->file);
       used = k->file;
     }
-    if (!wanted) {
-      shell::tell("no earlier version of " + std::string(name) + " is kept");
-      return 1;
-    }
-  } else {
-    shell::tell("cannot read the versions: " + error);
-    return 1;
-  }
+    if (!wanted) return {1, "no earlier version of " + std::string(name) + " is kept", false};
+  } else
+    return {1, "cannot read the versions: " + error, false};
   if (current == wanted) {
     if (used) fs::remove(*used, ec);
-    shell::tell(std::string(name) + " is already " + (shipped ? "the shipped text" : "that version"));
-    return 0;
+    return {0, std::string(name) + " is already " + (shipped ? "the shipped text" : "that version"), false};
   }
-  if (current && !keep(name, *current, true, error)) {
-    shell::tell("cannot keep the text of " + std::string(name) + " before the revert, so it stays: " + error);
-    return 1;
-  }
-  if (!shell::replace_file(file, *wanted, error)) {
-    shell::tell("cannot write " + std::string(name) + ": " + error);
-    return 1;
-  }
+  if (current && !keep(name, *current, true, error))
+    return {1, "cannot keep the text of " + std::string(name) + " before the revert, so it stays: " + error,
+            false};
+  if (!shell::replace_file(file, *wanted, error))
+    return {1, "cannot write " + std::string(name) + ": " + error, false};
   if (used) fs::remove(*used, ec);
-  shell::tell(std::string(name) + (shipped ? " is the shipped text again" : " is back at its previous version") +
-                   (current ? "; the text it replaced is kept as a version" : ""));
-  return 0;
+  return {0,
+          std::string(name) + (shipped ? " is the shipped text again" : " is back at its previous version") +
+              (current ? "; the text it replaced is kept as a version" : ""),
+          true};
+}
+
+int revert_macro(const fs::path& folder, std::string_view name, bool shipped) {
+  const Reverted reverted = revert_text(folder, name, shipped);
+  shell::tell(reverted.said);
+  return reverted.status;
 }
 
 std::optional<int> run_revert(const shell::Program& program, std::span<const std::string_view> words) {

@@ -28,6 +28,20 @@ std::optional<std::string> newest_version(std::string_view name);
 // The canonical name of a macro file ("plus.cal" is "PLUS.CAL"), or nullopt.
 std::optional<std::string> macro_file_name(std::string_view word);
 
+// What a revert did: its exit status, its line for the user, and whether
+// the file changed.
+struct Reverted {
+  int status;
+  std::string said;
+  bool changed;
+};
+// Puts back the previous (or the shipped) text of `name` in `folder`; a key
+// set's file is `in_folder` there and in the shipped folder (sets/NAME/FILE),
+// its versions are kept under `name`, as an edit keeps them.
+Reverted revert_text(const std::filesystem::path& folder, std::string_view name, bool shipped,
+                     std::string_view in_folder = {});
+
+// As revert_text; the line for the user goes to standard error.
 // Puts back the previous (or the shipped) text of `name` in `folder`; the
 // lines for the user go to standard error. The exit status.
 int revert_macro(const std::filesystem::path& folder, std::string_view name, bool shipped);

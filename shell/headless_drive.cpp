@@ -25,12 +25,21 @@ using resources::controls::display_id;
 struct Key {
   std::string_view label;
   int button = 1;
+  USHORT keys = 0;             // KC_SHIFT for a menu
+  std::string_view menu_item;  // what the menu is to pick
 };
 
 Key parse_key(std::string_view key) {
   constexpr std::string_view right = "right:";
-  if (key.starts_with(right) && key.size() > right.size()) return {key.substr(right.size()), 2};
-  return {key, 1};
+  constexpr std::string_view menu = "menu:";
+  if (key.starts_with(right) && key.size() > right.size()) return {key.substr(right.size()), 2, 0, {}};
+  if (key.starts_with(menu)) {
+    const std::string_view rest = key.substr(menu.size());
+    const std::size_t colon = rest.rfind(':');
+    if (colon != std::string_view::npos && colon > 0 && colon + 1 < rest.size())
+      return {rest.substr(0, colon), 2, KC_SHIFT, rest.substr(colon + 1)};
+  }
+  return {key, 1, 0, {}};
 }
 
 // The keypad's own id for the control labelled `label` in its template.
@@ -124,8 +133,18 @@ int drive(const Program& program, std::span<const std::string_view> keys, std::F
       break;
     }
     int alarms = pm::alarm_count();
-    pm::click(control, parsed.button);
+    const int menus = pm::menus_shown();
+    if (!parsed.menu_item.empty()) pm::choose_menu_item(parsed.menu_item);
+    pm::click(control, parsed.button, parsed.keys);
     settle(session);
+    if (!parsed.menu_item.empty() && pm::menus_shown() != menus && !pm::menu_choice_found()) {
+      std::fprintf(stderr, "tovalin-keys: the menu of '%.*s' has no item '%.*s'\n",
+                   static_cast<int>(parsed.label.size()), parsed.label.data(),
+                   static_cast<int>(parsed.menu_item.size()), parsed.menu_item.data());
+      status = 2;
+      break;
+    }
+    pm::choose_menu_item({});  // a menu that did not open picks nothing later
     print_line(out, key, client, pm::alarm_count() != alarms);
   }
 

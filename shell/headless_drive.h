@@ -5,10 +5,12 @@
 // run calculators this way.
 //
 // A KEY is a control's label as it reads at that moment, or #ID; right:KEY
-// clicks with the second mouse button; tape:N chooses the Nth line from the
-// newest of the open tape window, as a double click does, and a label the
-// keypad lacks is looked for in that window (Clear, Undo). The output is a
-// line for the start and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
+// clicks with the second mouse button; menu:KEY:ITEM clicks it so with Shift
+// held, which opens the key's menu, and picks the first item that begins with
+// ITEM (menu:+:Revert, menu:+:Shipped, menu:+:Edit); tape:N chooses the Nth
+// line from the newest of the open tape window, as a double click does, and a
+// label the keypad lacks is looked for in that window (Clear, Undo). The
+// output is a line for the start and one per key: KEY<TAB>DISPLAY<TAB>ok|alarm.
 #pragma once
 
 #include <cstdio>

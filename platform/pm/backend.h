@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,13 @@ class Backend {
   virtual void append_line(os2::HWND, std::string_view /*line*/) {}
   virtual void alarm() {}
   virtual void set_tooltip(os2::HWND, std::string_view) {}
+  // A popup menu of `items` for the control: at the pointer, or below the
+  // control when the keyboard asked. Blocks until an item is picked (its
+  // index) or the menu is dismissed (nullopt).
+  virtual std::optional<std::size_t> popup_menu(os2::HWND /*control*/, std::span<const std::string_view> /*items*/,
+                                                bool /*at_pointer*/) {
+    return std::nullopt;
+  }
   // An entry field's corner note (keypad.h); empty: none.
   virtual void set_note(os2::HWND, std::string_view) {}
   // The clipboard and the primary selection both get `text`.
@@ -134,7 +142,8 @@ std::string initialize_error();
 // Input from a backend, on the main thread. Each posts the matching message to
 // the window so that subclass procedures see it first. x and y are pixels in
 // the window's own coordinates, origin lower left.
-void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y);  // WM_BUTTON1DOWN ...
+// `keys` are the KC_SHIFT, KC_CTRL, KC_ALT held, in the high half of mp2.
+void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y, os2::USHORT keys = 0);  // WM_BUTTON1DOWN ...
 void input_close(os2::HWND frame);  // the window manager asked the frame to close
 // A key on the keyboard, as WM_CHAR (flags KC_*, the character, a VK_* code).
 void input_char(os2::HWND hwnd, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key);

@@ -9,6 +9,8 @@
 // calls Fl::awake.
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Window.H>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -80,6 +84,8 @@ class FltkBackend final : public Backend {
   void append_line(os2::HWND hwnd, std::string_view line) override;
   void alarm() override;
   void set_tooltip(os2::HWND hwnd, std::string_view text) override;
+  std::optional<std::size_t> popup_menu(os2::HWND hwnd, std::span<const std::string_view> items,
+                                        bool at_pointer) override;
   void set_note(os2::HWND hwnd, std::string_view note) override;
   void copy_text(std::string_view text) override;
   void request_paste(os2::HWND frame) override;
@@ -309,14 +315,16 @@ void FltkBackend::set_icon(os2::HWND hwnd, const os2::IconImage& icon) {
 // whose keys reach the core.
 void FltkBackend::set_focus(os2::HWND hwnd) {
   const Record* r = find(hwnd);
-  const bool control = r != nullptr && (r->kind == WidgetKind::push_button || r->kind == WidgetKind::check_box);
+  const bool control =
+      r != nullptr && (r->kind == WidgetKind::push_button || r->kind == WidgetKind::check_box);
   if (ring_ != hwnd) {
     if (const Record* old = find(ring_)) old->mirror->mirror_focus_ring(false);
     ring_ = control ? hwnd : 0;
     if (control) r->mirror->mirror_focus_ring(true);
   }
   if (control) {
-    if (Fl_Group* keypad = r->widget()->parent(); keypad != nullptr && Fl::focus() != keypad) Fl::focus(keypad);
+    if (Fl_Group* keypad = r->widget()->parent(); keypad != nullptr && Fl::focus() != keypad)
+      Fl::focus(keypad);
     return;
   }
   if (r != nullptr && Fl::focus() == r->widget()) return;  // a click put it there already
@@ -351,6 +359,36 @@ void FltkBackend::alarm() { fl_beep(FL_BEEP_ERROR); }
 void FltkBackend::set_tooltip(os2::HWND hwnd, std::string_view text) {
   if (const Record* r = find(hwnd))
     r->widget()->copy_tooltip(text.empty() ? nullptr : std::string(text).c_str());
+}
+
+// FLTK places a popup in the coordinates of the window of the last event;
+// from the keyboard, the menu opens just below the control.
+std::optional<std::size_t> FltkBackend::popup_menu(os2::HWND hwnd, std::span<const std::string_view> items,
+                                                   bool at_pointer) {
+  const Record* r = find(hwnd);
+  if (r == nullptr) return std::nullopt;
+  Fl_Widget* widget = r->widget();
+  std::vector<std::string> labels(items.begin(), items.end());
+  std::vector<Fl_Menu_Item> menu(labels.size() + 1, Fl_Menu_Item{});
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    menu[i].text = labels[i].c_str();
+    menu[i].labelfont_ = fltk::ui_font;
+    menu[i].labelsize_ = static_cast<Fl_Fontsize>(fltk::ui_font_size());
+  }
+  int x = Fl::event_x();
+  int y = Fl::event_y();
+  if (!at_pointer) {
+    int root_x = widget->x(), root_y = widget->y() + widget->h();
+    for (Fl_Window* w = widget->window(); w != nullptr; w = w->window()) {
+      root_x += w->x();
+      root_y += w->y();
+    }
+    x = root_x - (Fl::event_x_root() - Fl::event_x());
+    y = root_y - (Fl::event_y_root() - Fl::event_y());
+  }
+  const Fl_Menu_Item* picked = menu.front().popup(x, y);
+  if (picked == nullptr) return std::nullopt;
+  return static_cast<std::size_t>(picked - menu.data());
 }
 
 void FltkBackend::set_note(os2::HWND hwnd, std::string_view note) {

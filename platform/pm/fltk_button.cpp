@@ -55,7 +55,11 @@ int Button::handle(int event) {
 int Button::report(int event) {
   const os2::ULONG msg = message_for(event);
   if (msg == 0) return 0;
-  pm::input_button(hwnd_, msg, Fl::event_x() - x(), h() - 1 - (Fl::event_y() - y()));
+  os2::USHORT keys = 0;
+  if (Fl::event_state(FL_SHIFT)) keys |= os2::KC_SHIFT;
+  if (Fl::event_state(FL_CTRL)) keys |= os2::KC_CTRL;
+  if (Fl::event_state(FL_ALT)) keys |= os2::KC_ALT;
+  pm::input_button(hwnd_, msg, Fl::event_x() - x(), h() - 1 - (Fl::event_y() - y()), keys);
   return 1;
 }
 
@@ -99,7 +103,8 @@ void Button::draw_focus_ring() {
   fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
   fl_line_style(FL_SOLID, thickness);
   const int half = thickness / 2;
-  fl_rect(x() + inset - half, y() + inset - half, w() - 2 * inset + thickness - 1, h() - 2 * inset + thickness - 1);
+  fl_rect(x() + inset - half, y() + inset - half, w() - 2 * inset + thickness - 1,
+          h() - 2 * inset + thickness - 1);
   fl_line_style(0);
 }
 

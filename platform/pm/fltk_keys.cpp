@@ -17,7 +17,7 @@ struct SpecialKey {
   os2::USHORT character;  // 0: none
 };
 
-constexpr std::array<SpecialKey, 7> special_keys{{
+constexpr std::array<SpecialKey, 8> special_keys{{
     {FL_Escape, os2::VK_ESC, 0x1b},
     {FL_Enter, os2::VK_NEWLINE, '\r'},
     {FL_KP_Enter, os2::VK_ENTER, '\r'},
@@ -25,6 +25,7 @@ constexpr std::array<SpecialKey, 7> special_keys{{
     {FL_Tab, os2::VK_TAB, '\t'},
     {FL_Delete, os2::VK_DELETE, 0},
     {FL_Insert, os2::VK_INSERT, 0},
+    {FL_Menu, os2::VK_MENU, 0},
 }};
 
 struct Modifier {

@@ -83,14 +83,28 @@ os2::HWND find_by_text(os2::HWND parent, std::string_view wanted) {
   return 0;
 }
 
-bool click(os2::HWND hwnd, int button) {
+bool click(os2::HWND hwnd, int button, os2::USHORT keys) {
   const Window* w = window(hwnd);
   if (w == nullptr || (button != 1 && button != 2)) return false;
   const int x = w->rect.cx / 2;
   const int y = w->rect.cy / 2;
-  input_button(hwnd, button == 1 ? os2::WM_BUTTON1DOWN : os2::WM_BUTTON2DOWN, x, y);
-  input_button(hwnd, button == 1 ? os2::WM_BUTTON1UP : os2::WM_BUTTON2UP, x, y);
+  input_button(hwnd, button == 1 ? os2::WM_BUTTON1DOWN : os2::WM_BUTTON2DOWN, x, y, keys);
+  input_button(hwnd, button == 1 ? os2::WM_BUTTON1UP : os2::WM_BUTTON2UP, x, y, keys);
   return true;
+}
+
+void choose_menu_item(std::string_view item) {
+  if (HeadlessBackend* b = headless()) b->choose_menu_item(item);
+}
+
+int menus_shown() {
+  const HeadlessBackend* b = headless();
+  return b ? b->menus_shown() : 0;
+}
+
+bool menu_choice_found() {
+  const HeadlessBackend* b = headless();
+  return b && b->menu_choice_found();
 }
 
 bool type_text(os2::HWND hwnd, std::string_view typed) {

@@ -45,7 +45,14 @@ os2::HWND find_by_text(os2::HWND parent, std::string_view text);
 
 // Mouse button 1 or 2 down and up at the centre of the control. The messages
 // are only posted; run_until_idle (or the program's loop) delivers them.
-bool click(os2::HWND hwnd, int button);
+// `keys`: the KC_SHIFT, KC_CTRL, KC_ALT held during the click.
+bool click(os2::HWND hwnd, int button, os2::USHORT keys = 0);
+// Headless backend only: the next popup menu (keypad.h) picks its first item
+// that begins with `item`, as a user would click it. How many menus have been
+// shown, and whether the last one had the chosen item.
+void choose_menu_item(std::string_view item);
+int menus_shown();
+bool menu_choice_found();
 // Headless backend only: the user types `text` into an entry field, replacing
 // what it showed.
 bool type_text(os2::HWND hwnd, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace pm::detail {
 
@@ -49,6 +50,20 @@ bool HeadlessBackend::type(os2::HWND hwnd, std::string_view text) {
 void HeadlessBackend::copy_text(std::string_view text) { clipboard_ = primary_ = text; }
 
 void HeadlessBackend::request_paste(os2::HWND frame) { input_paste(frame, clipboard_); }
+
+std::optional<std::size_t> HeadlessBackend::popup_menu(os2::HWND, std::span<const std::string_view> items,
+                                                       bool) {
+  ++menus_shown_;
+  const std::string wanted = std::exchange(menu_choice_, {});
+  menu_choice_found_ = false;
+  if (wanted.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].starts_with(wanted)) {
+      menu_choice_found_ = true;
+      return i;
+    }
+  return std::nullopt;
+}
 
 // The timeout lets a caller that waits for other threads look again even
 // when nothing was posted.

@@ -30,6 +30,9 @@ class HeadlessBackend final : public Backend {
   void copy_text(std::string_view text) override;
   // The clipboard's text comes at once: there is no other program to ask.
   void request_paste(os2::HWND frame) override;
+  // Picks the item choose_menu_item named (once), else dismisses the menu.
+  std::optional<std::size_t> popup_menu(os2::HWND control, std::span<const std::string_view> items,
+                                        bool at_pointer) override;
   void wait() override;
   void wait_at_most(std::chrono::milliseconds limit) override;
   void wake() override;
@@ -39,6 +42,9 @@ class HeadlessBackend final : public Backend {
   void set_clipboard(std::string_view text) { clipboard_ = text; }
   const std::string& clipboard() const { return clipboard_; }
   const std::string& primary() const { return primary_; }
+  void choose_menu_item(std::string_view item) { menu_choice_ = item; }
+  int menus_shown() const { return menus_shown_; }
+  bool menu_choice_found() const { return menu_choice_found_; }
 
  private:
   // An entry field's text as the user sees it; `typed` once the user typed.
@@ -51,6 +57,9 @@ class HeadlessBackend final : public Backend {
   int alarms_ = 0;
   std::string clipboard_;
   std::string primary_;
+  std::string menu_choice_;
+  int menus_shown_ = 0;
+  bool menu_choice_found_ = false;
 
   std::mutex mutex_;
   std::condition_variable woken_cv_;

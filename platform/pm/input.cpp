@@ -28,9 +28,9 @@ constexpr os2::USHORT one_stroke = 1;  // a key's repeat count 1, no scan code
 
 }  // namespace
 
-void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y) {
+void input_button(os2::HWND hwnd, os2::ULONG msg, int x, int y, os2::USHORT keys) {
   if (!detail::on_main_thread() || !is_button_message(msg)) return;
-  detail::post(hwnd, msg, os2::MPFROM2SHORT(coordinate(x), coordinate(y)), nullptr);
+  detail::post(hwnd, msg, os2::MPFROM2SHORT(coordinate(x), coordinate(y)), os2::MPFROM2SHORT(0, keys));
 }
 
 void input_char(os2::HWND hwnd, os2::USHORT flags, os2::USHORT character, os2::USHORT virtual_key) {

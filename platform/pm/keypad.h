@@ -6,6 +6,8 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,12 @@ bool busy_pointer(os2::HWND frame);
 // copied, selected or read back with it. Empty: none.
 bool set_field_note(os2::HWND field, std::string_view note);
 std::string field_note(os2::HWND field);
+
+// A small popup menu of `items` for `control`: at the pointer when a click
+// asked for it, else just below the control. It blocks until the user picks
+// an item (its index) or dismisses the menu (nullopt); the headless backend
+// picks what the key driver chose (headless.h).
+std::optional<std::size_t> popup_menu(os2::HWND control, std::span<const std::string_view> items, bool at_pointer);
 
 bool set_tooltip(os2::HWND hwnd, std::string_view text);
 std::string tooltip(os2::HWND hwnd);

@@ -100,7 +100,11 @@ inline constexpr USHORT VK_INSERT = 0x001a;
 inline constexpr USHORT VK_DELETE = 0x001b;
 inline constexpr USHORT VK_ENTER = 0x001e;  // the keypad's Enter
 inline constexpr USHORT VK_F1 = 0x0020;     // VK_F1 + n - 1 is Fn, up to F12
+inline constexpr USHORT VK_F10 = VK_F1 + 9;
 inline constexpr USHORT VK_F12 = 0x002b;
+// The keyboard's menu key (the one beside the right Ctrl), which the system
+// knew only as F10: a code of its own here, so a keypad can tell the two apart.
+inline constexpr USHORT VK_MENU = 0x0040;
 
 // Window styles.
 inline constexpr ULONG WS_VISIBLE = 0x80000000UL;

@@ -119,12 +119,13 @@ Run::Run(bool outermost) : outermost_(outermost) {
   if (!outermost_) return;
   t_requested.store(false);
   t_forwarded.store(false);
-  {
-    Registry& r = registry();
-    std::lock_guard guard(r.lock);
-    r.runs.push_back(Entry{calling_thread(), pthread_self(), &t_requested});
-  }
+  // In a run before it can be found: a halt's signal that came between the
+  // two would find the run not yet in progress and be dropped, while
+  // RexxSetHalt had answered that it reached it.
   t_in_run.store(true);
+  Registry& r = registry();
+  std::lock_guard guard(r.lock);
+  r.runs.push_back(Entry{calling_thread(), pthread_self(), &t_requested});
 }
 
 Run::~Run() {

@@ -112,6 +112,51 @@ TEST(Versions, EachEditIsKeptAndRevertStepsBack) {
   }
 }
 
+// The key's menu does what --revert does, reads the macro again and runs
+// its examples; the driver's menu:KEY:ITEM picks the item.
+TEST(KeyMenu, RevertAndShippedPutTheTextBackAndTheKeyRunsIt) {
+  WorkFolder folder("menu-revert", WorkFolder::Place::aside);
+  folder.copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
+  WorkFolder tools("menu-revert-tools", WorkFolder::Place::aside);
+  const std::string state = "XDG_STATE_HOME=" + test_support::fresh_state_home();
+  const auto editor = tools.write_program("editor", breaks_plus);
+  const std::string shipped = folder.read("PLUS.CAL");
+  auto run = test_support::run_key_driver(
+      folder.path(), "tovalin4", "right:+ 2 + 3 = menu:+:Revert 2 + 3 = menu:+:Revert",
+      with_settings({"TOVALIN_EDITOR=" + editor.string(), state}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.displays(), "0 0! 2 2 3 6 6 2 2 3 5 5!");
+  EXPECT_EQ(folder.read("PLUS.CAL"), shipped);
+  std::string errors;
+  for (const auto& line : run.errors) errors += line + "\n";
+  EXPECT_NE(errors.find("PLUS.CAL is back at its previous version; the text it replaced is kept as a version\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("no earlier version of PLUS.CAL is kept\n"), std::string::npos) << errors;
+  // The broken text is kept, as a revert keeps it.
+  std::string kept;
+  for (const auto& v : fs::directory_iterator(fs::path(state.substr(15)) / "tovalin/versions/PLUS.CAL")) {
+    std::ifstream in(v.path());
+    kept += v.path().filename().string() + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  EXPECT_NE(kept.find("-replaced:"), std::string::npos);
+  EXPECT_NE(kept.find("b = b + 1"), std::string::npos);
+
+  // The shipped text over one of the user's, whose examples then pass again
+  // and say nothing; a menu item the menu lacks is a mistake of the caller.
+  for (const char* program : {"tovalin4", "tovalin6"}) {
+    folder.write("PLUS.CAL", "parse arg a, b\nreturn a * b\n");
+    run = test_support::run_key_driver(folder.path(), program, "2 + 3 = menu:+:Shipped 2 + 3 =",
+                                       with_settings({state, "TOVALIN_SHIPPED_MACROS=" TOVALIN_SOURCE_DIR "/macros"}));
+    EXPECT_EQ(run.displays(), "0 2 2 3 6 6 2 2 3 5") << program;
+    EXPECT_EQ(folder.read("PLUS.CAL"), shipped) << program;
+  }
+  run = test_support::run_key_driver(folder.path(), "tovalin4", "menu:+:Undo", with_settings({state}));
+  EXPECT_EQ(run.status, 2);
+  ASSERT_FALSE(run.errors.empty());
+  EXPECT_EQ(run.errors.back(), "tovalin-keys: the menu of '+' has no item 'Undo'");
+}
+
 TEST(Versions, TheLastTwentyAreKeptAndADamagedStoreIsSaid) {
   for (int i = 0; i < 25; ++i) {
     std::string error;

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "macro/key_tooltips.h"
 #include "platform/pm/headless.h"
@@ -21,7 +23,14 @@ struct TipRow {
   const char* program;
   const char* label;
   const char* tooltip;
+  bool macro_key = false;  // an editable key's: says how to edit, before the shortcut
 };
+
+// The tooltip `text` (ending in its shortcut, " (+)") of a key whose macro may be edited.
+std::string editable(std::string_view text) {
+  const std::size_t shortcut = text.rfind(" (");
+  return std::string(text.substr(0, shortcut)) + std::string(macro::editing_hint) + std::string(text.substr(shortcut));
+}
 
 void PrintTo(const TipRow& r, std::ostream* out) { *out << r.program << " " << r.label; }
 
@@ -39,13 +48,13 @@ constexpr TipRow tip_rows[] = {
     {"tovalin4", "C",
      "Backspace or Delete takes back the last character typed. This key clears: the display shows 0 and nothing "
      "waits; while a macro runs, Esc halts it. (Esc)"},
-    {"tovalin4", "+", "Adds the two numbers: 2 + 3 = shows 5. (+)"},
-    {"tovalin4", "%", "Integer division, the whole part of the quotient: 7 % 2 = shows 3. (%)"},
-    {"tovalin4", "//", "Remainder of the division: 7 // 2 = shows 1. (r)"},
-    {"tovalin4", "**", "Raises the first number to the power of the second: 2 ** 10 = shows 1024. (^)"},
+    {"tovalin4", "+", "Adds the two numbers: 2 + 3 = shows 5. (+)", true},
+    {"tovalin4", "%", "Integer division, the whole part of the quotient: 7 % 2 = shows 3. (%)", true},
+    {"tovalin4", "//", "Remainder of the division: 7 // 2 = shows 1. (r)", true},
+    {"tovalin4", "**", "Raises the first number to the power of the second: 2 ** 10 = shows 1024. (^)", true},
     {"tovalin4", "+/-", "Types a minus sign: at the start of a number, or after Exp for a negative exponent. (n or F9)"},
-    {"tovalin6", "M+", "Adds the shown number to a memory register: M+ 0 7 adds it to 07. (Ctrl+P)"},
-    {"tovalin6", "P1", "Square root of the shown number: 2 P1 shows 1.41421356. (F1)"},
+    {"tovalin6", "M+", "Adds the shown number to a memory register: M+ 0 7 adds it to 07. (Ctrl+P)", true},
+    {"tovalin6", "P1", "Square root of the shown number: 2 P1 shows 1.41421356. (F1)", true},
     {"tovalin6", "H", "Halts the macro that is running; it ends as Error. (h)"},
     {"tovalin6", "P5", "Not in use: does nothing. (F5)"},
 };
@@ -57,7 +66,7 @@ TEST_P(Tooltips, SayWhatTheKeyDoesAndItsShortcut) {
   const TipRow& r = GetParam();
   Folder folder;
   Program program(r.program);
-  EXPECT_EQ(pm::tooltip(program.control(r.label)), r.tooltip);
+  EXPECT_EQ(pm::tooltip(program.control(r.label)), r.macro_key ? editable(r.tooltip) : std::string(r.tooltip));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, Tooltips, testing::ValuesIn(tip_rows));
@@ -80,10 +89,10 @@ TEST(Tooltips, SayWhenAMacroCannotRunOrHasNoHeader) {
   Folder folder(Files{{"PLUS.CAL", "return arg(1) + arg(2)\n"}, {"MINUS.CAL", "return (\n"}});
   folder.remove("MULTIPLY.CAL");
   Program program("tovalin4");
-  EXPECT_EQ(pm::tooltip(program.control("+")), "Runs PLUS.CAL. (+)");
-  EXPECT_EQ(pm::tooltip(program.control("-")), "MINUS.CAL has a REXX error: this key gives Error. (-)");
+  EXPECT_EQ(pm::tooltip(program.control("+")), editable("Runs PLUS.CAL. (+)"));
+  EXPECT_EQ(pm::tooltip(program.control("-")), editable("MINUS.CAL has a REXX error: this key gives Error. (-)"));
   EXPECT_EQ(pm::tooltip(program.control("x")),
-            "MULTIPLY.CAL is missing or cannot be read: this key gives Error. (* or x)");
+            editable("MULTIPLY.CAL is missing or cannot be read: this key gives Error. (* or x)"));
 }
 
 struct HeaderRow {
@@ -120,11 +129,11 @@ TEST(Tooltips, FollowAnEditedMacrosHeader) {
   pm::click(program.control("+"), 2);
   program.settle();
   unsetenv("TOVALIN_EDITOR");
-  EXPECT_EQ(pm::tooltip(program.control("+")), "Adds twice: 2 + 3 = shows 10. (+)");
+  EXPECT_EQ(pm::tooltip(program.control("+")), editable("Adds twice: 2 + 3 = shows 10. (+)"));
   program.click("2 + 3 =");
   EXPECT_EQ(program.display(), "10");
   EXPECT_EQ(pm::tooltip(program.control("-")),
-            "Subtracts the second number from the first: 5 - 3 = shows 2. (-)");
+            editable("Subtracts the second number from the first: 5 - 3 = shows 2. (-)"));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TOVALIN_EDITOR='gedit --wait' ./dev run tovalin4	window tovalin4
 ./dev keys tovalin4 2 + 3 =	output
 ./dev keys tovalin4 5 0 P 1 / 7 = x 7 =	output
 ./dev keys tovalin4 --check macros	output
+./dev keys tovalin4 menu:+:Shipped 2 + 3 =	output
 tovalin4 --revert PLUS.CAL	not run: it changes the user's own macro folder; tests/check/versions_test.cpp runs --revert in folders of its own
 echo 'trace off' | ./dev keys tovalin6 'Trace Off' 2 + 3 =	output
 ./dev test	not run: this test is a part of it; CI runs it (.ci/run)
@@ -101,7 +102,9 @@ wm_running || { printf 'README test: openbox did not start: %s\n' "$(cat "$tmp/o
 # run_window PROGRAM COMMAND: as the user would, until the window shows.
 run_window() {
   local program=$1 command=$2 pid window= status=0
-  (cd "$root" && exec bash -c "$command") >"$tmp/out" 2>"$tmp/err" &
+  # Each command starts from a state of its own, as a reader trying it would:
+  # one command's precision or tape must not change what the next shows.
+  (cd "$root" && XDG_STATE_HOME=$(mktemp -d -p "$tmp") exec bash -c "$command") >"$tmp/out" 2>"$tmp/err" &
   pid=$!
   find_window() {
     window=$(xdotool search --onlyvisible --classname "^$program\$" 2>/dev/null | head -n 1)
@@ -129,7 +132,7 @@ run_window() {
 # run_output COMMAND [EXPECTED]: status 0 and, if given, that standard output.
 run_output() {
   local command=$1 expected=${2-} status=0
-  (cd "$root" && exec bash -c "$command") >"$tmp/out" 2>"$tmp/err" </dev/null || status=$?
+  (cd "$root" && XDG_STATE_HOME=$(mktemp -d -p "$tmp") exec bash -c "$command") >"$tmp/out" 2>"$tmp/err" </dev/null || status=$?
   if [ $status -ne 0 ]; then
     fail "'$command' ended with status $status: $(tail -n 10 "$tmp/err")"
   elif [ -n "$expected" ] && [ "$(cat "$tmp/out")" != "$expected" ]; then
