@@ -5,7 +5,6 @@
 #include "macro/checker.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -34,9 +33,13 @@ struct Job {
   HWND frame = 0;
 };
 
+// A caller waits on an event semaphore that mirrors its condition: set and
+// reset under the lock wherever the condition changes, so a post is never
+// lost to another waiter's reset.
 struct Checker {
   std::mutex lock;
-  std::condition_variable changed;
+  HEV slot_free = 0;      // posted while the slot is free or abandoned
+  HEV answer_ready = 0;   // posted while the job's answer is there
   bool busy = false;                  // the slot holds a job not yet given back
   std::atomic<bool> finished{false};  // its answer is there (written under the lock)
   // The checker looks for a job without sleeping for a moment after each
@@ -101,7 +104,8 @@ void serve(ULONG) {
       c.answer = answer;
       c.finished = true;
       if (c.abandoned) c.busy = false;
-      c.changed.notify_all();
+      DosPostEventSem(c.answer_ready);
+      if (!c.busy) DosPostEventSem(c.slot_free);
     }
     if (job.completion != 0) WinPostMsg(job.frame, job.completion, nullptr, nullptr);
   }
@@ -113,7 +117,29 @@ void submit_locked(Checker& c, Job job) {
   c.busy = true;
   c.finished = false;
   c.abandoned = false;
+  ULONG posts = 0;
+  DosResetEventSem(c.slot_free, &posts);
+  DosResetEventSem(c.answer_ready, &posts);
   if (!c.looking.exchange(false)) DosPostEventSem(c.wake);
+}
+
+// With the lock held: until `done` holds (true) or `limit_ms` has passed
+// (false), the lock released while waiting on `sem`, which mirrors `done`.
+template <class Done>
+bool wait_on(HEV sem, std::unique_lock<std::mutex>& guard, Done done, ULONG limit_ms = SEM_INDEFINITE_WAIT) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  while (!done()) {
+    ULONG wait_ms = SEM_INDEFINITE_WAIT;
+    if (limit_ms != SEM_INDEFINITE_WAIT) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      wait_ms = static_cast<ULONG>(left.count());
+    }
+    guard.unlock();
+    DosWaitEventSem(sem, wait_ms);
+    guard.lock();
+  }
+  return true;
 }
 
 // Waits for the slot, puts the job in and waits for its answer, at most
@@ -126,7 +152,7 @@ Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(con
   if (!start_checker()) return fallback();
   Checker& c = checker();
   std::unique_lock guard(c.lock);
-  c.changed.wait(guard, [&] { return !c.busy || c.abandoned; });
+  wait_on(c.slot_free, guard, [&] { return !c.busy || c.abandoned; });
   if (c.busy) {
     guard.unlock();
     return fallback();
@@ -142,25 +168,25 @@ Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(con
   }
   const auto done = [&] { return c.finished.load(); };
   if (!limited) {
-    c.changed.wait(guard, done);
-  } else if (!c.changed.wait_for(guard, check_time_limit, done)) {
+    wait_on(c.answer_ready, guard, done);
+  } else if (!wait_on(c.answer_ready, guard, done, static_cast<ULONG>(check_time_limit.count()))) {
     const auto give_up = std::chrono::steady_clock::now() + halt_grace;
     while (!c.finished && std::chrono::steady_clock::now() < give_up) {
       guard.unlock();
       halt_thread(c.tid);
       guard.lock();
-      c.changed.wait_for(guard, halt_retry, done);
+      wait_on(c.answer_ready, guard, done, static_cast<ULONG>(halt_retry.count()));
     }
     if (!c.finished) {
       c.abandoned = true;
-      c.changed.notify_all();
+      DosPostEventSem(c.slot_free);
       guard.unlock();
       return fallback();
     }
   }
   const Answer answer = read(c);
   c.busy = false;
-  c.changed.notify_all();
+  DosPostEventSem(c.slot_free);
   return answer;
 }
 
@@ -173,6 +199,8 @@ bool start_checker() {
   if (c.start_tried) return false;
   c.start_tried = true;
   if (DosCreateEventSem(nullptr, &c.wake, 0, FALSE) != NO_ERROR ||
+      DosCreateEventSem(nullptr, &c.slot_free, 0, TRUE) != NO_ERROR ||
+      DosCreateEventSem(nullptr, &c.answer_ready, 0, FALSE) != NO_ERROR ||
       DosCreateThread(&c.tid, serve, 0, CREATE_READY, macro_thread_stack) != NO_ERROR) {
     c.tid = 0;
     tell("cannot start the thread that checks numbers; every number is refused");
@@ -210,7 +238,7 @@ bool check_answer() {
   std::lock_guard guard(c.lock);
   if (!c.busy || !c.finished) return false;
   c.busy = false;
-  c.changed.notify_all();
+  DosPostEventSem(c.slot_free);
   return c.answer;
 }
 

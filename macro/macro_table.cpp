@@ -128,9 +128,16 @@ void refuse(int index, ImageState why, const std::string& what) {
 // The interpreter's answer when a halt stopped it.
 constexpr LONG halted_rc = -4;
 
-// The check after start-up is queued or going on; an image is released only
-// once it has ended.
-std::atomic<bool> g_checking{false};
+// Posted unless the check after start-up is queued or going on; an image is
+// released only once it has ended.
+HEV checks_ended() {
+  static const HEV sem = [] {
+    HEV made = 0;
+    DosCreateEventSem(nullptr, &made, 0, TRUE);
+    return made;
+  }();
+  return sem;
+}
 
 // The interpreter keeps the parse tree of every macro it tokenizes until it
 // ends: a fresh one after this much source keeps the start-up's peak memory
@@ -164,7 +171,7 @@ void load_macro_image(int index) {
 }
 
 void release_macro_image(int index) {
-  g_checking.wait(true);
+  DosWaitEventSem(checks_ended(), SEM_INDEFINITE_WAIT);
   MacroImage& image = macro_images[index];
   image.source.reset();
   release_tokenized(image.instore);
@@ -189,7 +196,10 @@ ImageState make_macro_ready(int index) {
   return image.state;
 }
 
-void image_check_queued() { g_checking = true; }
+void image_check_queued() {
+  ULONG posts = 0;
+  DosResetEventSem(checks_ended(), &posts);
+}
 
 void check_unchecked_images() {
   ULONG since_fresh = 0;
@@ -208,8 +218,7 @@ void check_unchecked_images() {
       since_fresh = 0;
   }
   if (since_fresh != 0) rexx::renew_thread_interpreter_if_alone();
-  g_checking = false;
-  g_checking.notify_all();
+  DosPostEventSem(checks_ended());
 }
 
 std::string macro_file_of(int index) { return macro_file(macro_names[index]); }

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
 #include "shell/atomic_file.h"
 #include "macro/registers.h"
@@ -27,6 +24,7 @@
 #include "macro/state.h"
 #include "macro/state_format.h"
 #include "macro/variant.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
 #include "shell/state_folder.h"
 
@@ -44,7 +42,8 @@ constexpr auto write_spacing = std::chrono::milliseconds(200);
 struct Keeper {
   std::mutex write_lock;  // one write at a time; taken before `lock`
   std::mutex lock;        // guards what follows, held only to read or set it
-  std::condition_variable wake;
+  os2::HEV wake = 0;   // posted at each change; set once, before `enabled`
+  os2::HEV pause = 0;  // never posted: the writer's spacing is a wait on it, so it looks idle
   bool enabled = false;
   std::string program;
   std::filesystem::path file;
@@ -104,17 +103,33 @@ void write_pending() {
         "cannot keep the state (" + error + "); the calculator goes on and tries again at the next change");
 }
 
-void writer() {
+// The writer is the semaphore's one waiter: it resets before it looks, so a
+// change after the look posts again.
+void writer(os2::ULONG) {
   Keeper& k = keeper();
   for (;;) {
-    {
-      std::unique_lock guard(k.lock);
-      k.wake.wait(guard, [&] { return k.enabled && k.changes != k.written; });
-      // Changes close together are written together.
-      k.wake.wait_until(guard, k.last_write + write_spacing, [] { return false; });
+    Clock::time_point next_write;
+    for (;;) {
+      os2::ULONG posts = 0;
+      os2::DosResetEventSem(k.wake, &posts);
+      {
+        const std::lock_guard guard(k.lock);
+        if (k.enabled && k.changes != k.written) {
+          next_write = k.last_write + write_spacing;
+          break;
+        }
+      }
+      os2::DosWaitEventSem(k.wake, os2::SEM_INDEFINITE_WAIT);
     }
+    // Changes close together are written together.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_write - Clock::now());
+    if (left.count() > 0) os2::DosWaitEventSem(k.pause, static_cast<os2::ULONG>(left.count()));
     write_pending();
   }
+}
+
+void wake_writer(Keeper& k) {
+  if (k.wake != 0) os2::DosPostEventSem(k.wake);
 }
 
 // Main thread, under the lock.
@@ -122,9 +137,11 @@ void start_writer(Keeper& k) {
   if (k.writer_started) return;
   k.writer_started = true;
   std::atexit(flush_state_now);
-  try {
-    std::thread(writer).detach();
-  } catch (const std::system_error&) {
+  os2::TID tid = 0;
+  if (os2::DosCreateEventSem(nullptr, &k.wake, 0, os2::FALSE) != os2::NO_ERROR ||
+      os2::DosCreateEventSem(nullptr, &k.pause, 0, os2::FALSE) != os2::NO_ERROR ||
+      os2::DosCreateThread(&tid, writer, 0, os2::CREATE_READY, 0) != os2::NO_ERROR) {
+    k.wake = 0;
     say(k.program, "cannot start the thread that keeps the state; it is written at close only");
   }
 }
@@ -308,7 +325,7 @@ void load_state() {
     if (!damage.empty()) ++k.changes;
     start_writer(k);
   }
-  k.wake.notify_one();
+  wake_writer(k);
 }
 
 std::string kept_key_set() {
@@ -333,7 +350,7 @@ void state_changed() {
     k.key_set = set_to_keep();
     ++k.changes;
   }
-  k.wake.notify_one();
+  wake_writer(k);
 }
 
 void registers_changed() {
@@ -343,7 +360,7 @@ void registers_changed() {
     if (!k.enabled) return;
     ++k.changes;
   }
-  k.wake.notify_one();
+  wake_writer(k);
 }
 
 void keep_places(const std::vector<shell::Place>& places) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "macro/keypad_record.h"
 #include "macro/state.h"
 #include "macro/variant.h"
 #include "resources/controls.h"
@@ -27,6 +28,18 @@ std::string_view label_of(os2::USHORT key) {
   return "?";
 }
 
+// A program key as it reads now: a key set or a macro's Label line may have
+// named it ("sin" for P1), and the tape speaks the words the user pressed.
+std::string shown_label_of(os2::USHORT key) {
+  const KeypadRecord* k = keypad_record();
+  if (k != nullptr && k->calculator != 0) {
+    char text[64]{};
+    os2::WinQueryWindowText(os2::WinWindowFromID(k->calculator, key), sizeof text, text);
+    if (text[0] != '\0') return text;
+  }
+  return std::string(label_of(key));
+}
+
 std::string result_words(std::string_view result, std::string_view reason) {
   std::string words(result);
   if (is_error_text(std::string(result).c_str()) && !reason.empty()) words += " (" + std::string(reason) + ")";
@@ -43,7 +56,7 @@ void begin_operator_step(os2::USHORT key, std::string_view left, std::string_vie
 }
 
 void begin_program_step(os2::USHORT key, std::string_view operand) {
-  step.words = std::string(label_of(key)) + " " + std::string(operand);
+  step.words = shown_label_of(key) + " " + std::string(operand);
   step.has_result = true;
   step.open = true;
 }

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/decimal_mark.h"
 #include "shell/program.h"
 #include "shell/tape.h"
+#include "shell/tape_shown.h"
 #include "shell/tell.h"
 
 namespace shell {
@@ -20,7 +22,8 @@ std::optional<int> print_tape(const Program& program, std::span<const std::strin
     return 2;
   }
   tape::open(program.name);
-  for (const std::string& line : tape::kept_lines()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : tape::kept_lines())
+    std::printf("%s\n", tape::shown_line(line, decimal_mark()).c_str());
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 

@@ -6,7 +6,9 @@
 #include "platform/pm/textview.h"
 #include "resources/controls.h"
 #include "shell/program.h"
+#include "shell/decimal_mark.h"
 #include "shell/tape.h"
+#include "shell/tape_shown.h"
 
 namespace shell::tape_window {
 
@@ -37,7 +39,8 @@ bool (*recall_hook)(HWND, std::string_view) = nullptr;
 POINTL place{0, 0};
 
 void show_line(const std::string& line) {
-  WinSendMsg(window.view, TVM_APPENDLINE, MPFROMP(line.c_str()), nullptr);
+  const std::string shown = tape::shown_line(line, decimal_mark());
+  WinSendMsg(window.view, TVM_APPENDLINE, MPFROMP(shown.c_str()), nullptr);
 }
 
 void set_undo(bool can_undo) {
@@ -67,7 +70,9 @@ void clear_or_undo() {
 
 void choose(ULONG index) {
   const std::vector<std::string> lines = pm::text_view_lines(window.view);
-  const std::string_view result = index < lines.size() ? result_of(lines[index]) : std::string_view();
+  // The view shows the user's mark; the calculator takes its number with '.'.
+  const std::string result =
+      tape::kept_number(index < lines.size() ? result_of(lines[index]) : std::string_view(), decimal_mark());
   const HWND keypad = WinWindowFromID(frame_window(), FID_CLIENT);
   if (result.empty() || recall_hook == nullptr || !recall_hook(keypad, result)) WinAlarm(HWND_DESKTOP, WA_ERROR);
 }

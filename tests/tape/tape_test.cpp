@@ -64,18 +64,29 @@ struct Steps {
   const char* program;
   const char* keys;
   std::vector<std::string> lines;
+  std::vector<std::string> settings = {};
+  // What `PROGRAM --tape` prints under the same settings, when it differs.
+  std::vector<std::string> printed = {};
 };
 
-void PrintTo(const Steps& s, std::ostream* out) { *out << s.program << ": " << s.keys; }
+void PrintTo(const Steps& s, std::ostream* out) {
+  *out << s.program << ": " << s.keys;
+  for (const std::string& setting : s.settings) *out << " " << setting;
+}
 
 class Tape : public testing::TestWithParam<Steps> {};
 
 TEST_P(Tape, KeepsEachStepInTheWordsOfItsKeys) {
   const Steps& s = GetParam();
   const Place place;
-  const DriverRun run = place.drive(s.program, s.keys);
+  const DriverRun run = place.drive(s.program, s.keys, s.settings);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(Place::read_lines(place.tape(s.program)), s.lines) << run.displays();
+  std::string setting;
+  for (const std::string& each : s.settings) setting += each + " ";
+  const auto [printed, status] = place.printed(s.program, setting);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(printed, s.printed.empty() ? s.lines : s.printed);
 }
 
 // clang-format off
@@ -97,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(Steps, Tape, testing::Values(
     Steps{"tovalin4", "MR 5 1", {"MR 51 = Error"}},
     Steps{"tovalin4", "9 / 0 =", {"9 / 0 = Error"}},
     Steps{"tovalin4", "1 2 P Scientific Engineering", {"12 P", "Engineering", "Scientific"}},
-    Steps{"tovalin6", "1 / 4 = MS 0 2", {"1 / 4 = 0.25", "0.25 MS 02"}}));
+    Steps{"tovalin6", "1 / 4 = MS 0 2", {"1 / 4 = 0.25", "0.25 MS 02"}},
+    // The file keeps '.' for scripts and for a run under another locale;
+    // what the user reads has the user's mark.
+    Steps{"tovalin4", "1 / 4 = + 1 , 5 =", {"1 / 4 = 0.25", "0.25 + 1.5 = 1.75"}, {"TOVALIN_DECIMAL=,"},
+          {"1 / 4 = 0,25", "0,25 + 1,5 = 1,75"}},
+    Steps{"tovalin4", "2 P1", {"P1 2 = 1.41421356"}, {"LC_ALL=de_DE.UTF-8"}, {"P1 2 = 1,41421356"}},
+    // A key set's key is written as it reads, not by its place.
+    Steps{"tovalin4", "1 P1", {"sin 1 = 0.841470985"}, {"TOVALIN_SET=scientific"}}));
 // clang-format on
 
 // A run that fails says why on its line, as the display's tooltip does.
@@ -167,6 +185,13 @@ TEST(Tape, AChosenLineRecallsItsResult) {
   run = place.drive("tovalin", "2 + 3 Enter C Tape tape:1 + 1 Enter");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.displays(), "0 2 2 3 5 0 0 5 5 1 6");
+
+  // Under a decimal comma the view shows "0,25" and the number enters as 0.25.
+  const Place comma;
+  run = comma.drive("tovalin4", "1 / 4 = C Tape tape:1 x 4 =", {"TOVALIN_DECIMAL=,"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.displays(), "0 1 1 4 0,25 0 0 0,25 0,25 4 1");
+  EXPECT_EQ(Place::read_lines(comma.tape("tovalin4")), (std::vector<std::string>{"1 / 4 = 0.25", "0.25 x 4 = 1"}));
 }
 
 // Clear empties the tape, the file too; Undo puts it back before the steps
