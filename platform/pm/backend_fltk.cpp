@@ -110,6 +110,9 @@ class FltkBackend final : public Backend {
   // Fl::awake holds at most one byte of ours, so a busy poster never blocks.
   std::atomic<bool> wake_pending_{false};
   std::thread::id main_thread_;  // the one that opened the display and waits
+  // Set by a post from the main thread; read only by that thread.
+  bool posted_here_ = false;
+  bool drawn_without_post();
 };
 
 bool FltkBackend::open(std::string_view program_name, std::string& error) {
@@ -411,13 +414,26 @@ void FltkBackend::request_paste(os2::HWND frame) {
 // sleeps in the kernel until X input, a post (the runner's answer comes as
 // one, through Fl::awake) or the time limit: never on the processor.
 void FltkBackend::wait() {
+  if (!drawn_without_post()) return;
   Fl::wait(1e20);
   wake_pending_.store(false);
 }
 
 void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
+  if (!drawn_without_post()) return;
   Fl::wait(static_cast<double>(limit.count()) / 1000.0);
   wake_pending_.store(false);
+}
+
+// Fl::wait draws the damaged windows before it sleeps, and a drawing may
+// post from the main thread (the first drawing of a frame does), which wakes
+// nothing: that message would wait for the next X event (and what it starts,
+// the macro images' check, would meet the close). So the loop draws first
+// and goes back to its queue if the drawing posted.
+bool FltkBackend::drawn_without_post() {
+  posted_here_ = false;
+  Fl::flush();
+  return !posted_here_;
 }
 
 // Between posted messages: FLTK's look would read the connection for
@@ -432,7 +448,10 @@ void FltkBackend::poll() {
 // before it sleeps again (a byte through FLTK's pipe and a second pass of
 // the loop, with its empty reads, for every message the keypad posts itself).
 void FltkBackend::wake() {
-  if (std::this_thread::get_id() == main_thread_) return;
+  if (std::this_thread::get_id() == main_thread_) {
+    posted_here_ = true;
+    return;
+  }
   if (!wake_pending_.exchange(true)) Fl::awake();
 }
 
