@@ -118,10 +118,19 @@ run_window() {
     fail "'$command' showed no $program window: $(tail -n 5 "$tmp/err")"
     return
   fi
-  # Alt+F4 is openbox's own close.
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
+  # Alt+F4 is openbox's own close. It reaches only a window that openbox
+  # manages (it has given it a frame) and has made active: a key sent before
+  # that would be lost by the test, not by the program, so both come first.
+  managed() { xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+  active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+  until_true 20 managed || fail "'$command': openbox never took its $program window"
+  timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+  until_true 20 active || fail "'$command': openbox never made its $program window active"
+  xdotool key --clearmodifiers alt+F4 || fail "'$command': xdotool could not press Alt+F4"
   ended() { ! kill -0 "$pid" 2>/dev/null; }
   if ! until_true 20 ended; then
+    # What each of the program's threads waits in, for the one who reads this.
+    ps -L -o pid,lwp,stat,wchan:24,comm --ppid "$pid" --pid "$pid" >&2 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     fail "'$command': $program still runs after the window manager closed its window"
   fi
