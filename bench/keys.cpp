@@ -118,18 +118,21 @@ void ready_for_x() {
   keypad->press(key_x);
 }
 
-// The same tokenized image and arguments as the "x" key, on this thread.
-void bare_run(benchmark::State& st) {
+// One run of the same tokenized image with the same arguments as the "x"
+// key, on this thread, with nothing of the calculator around it.
+void run_multiply_bare() {
   char one[] = "1";
   char buffer[24];
-  for (auto _ : st) {
-    RXSTRING arguments[2] = {{1, one}, {1, one}};
-    RXSTRING result{21, buffer};
-    SHORT rc = 0;
-    RexxStart(2, arguments, "MULTIPLY.CAL", macro::macro_images[multiply_macro].instore, "Calculator",
-              RXFUNCTION, nullptr, &rc, &result);
-    benchmark::DoNotOptimize(result);
-  }
+  RXSTRING arguments[2] = {{1, one}, {1, one}};
+  RXSTRING result{21, buffer};
+  SHORT rc = 0;
+  RexxStart(2, arguments, "MULTIPLY.CAL", macro::macro_images[multiply_macro].instore, "Calculator", RXFUNCTION,
+            nullptr, &rc, &result);
+  benchmark::DoNotOptimize(result);
+}
+
+void bare_run(benchmark::State& st) {
+  for (auto _ : st) run_multiply_bare();
 }
 
 // How tovalin2 runs its programs: by file name, read and parsed every time.
@@ -284,8 +287,6 @@ double key_handoff_ratio() {
   using Clock = std::chrono::steady_clock;
   constexpr int turns = 200, each = 10;
   EchoThread echo;
-  char one[] = "1";
-  char buffer[24];
   ready_for_x();
   std::vector<double> ratios, cpu_ratios;
   auto cpu_now = [] {
@@ -299,14 +300,7 @@ double key_handoff_ratio() {
     for (int i = 0; i < each; ++i) keypad->press(key_x);
     const auto t1 = Clock::now();
     const double c1 = cpu_now();
-    for (int i = 0; i < each; ++i) {
-      RXSTRING arguments[2] = {{1, one}, {1, one}};
-      RXSTRING result{21, buffer};
-      SHORT rc = 0;
-      RexxStart(2, arguments, "MULTIPLY.CAL", macro::macro_images[multiply_macro].instore, "Calculator",
-                RXFUNCTION, nullptr, &rc, &result);
-      benchmark::DoNotOptimize(result);
-    }
+    for (int i = 0; i < each; ++i) run_multiply_bare();
     for (int i = 0; i < each; ++i) echo.round_trip();
     const auto t3 = Clock::now();
     const double c3 = cpu_now();
