@@ -48,6 +48,10 @@ struct Checker {
   // this state (exchange to false) need not wake it.
   std::atomic<bool> looking{false};
   bool abandoned = false;  // nobody waits for it any more
+  // A halt asked for the job in the slot. The halt reaches whatever the
+  // checker has in the interpreter then, which may be the tokenizing of
+  // the number check before its run; the run must not start after it.
+  std::atomic<bool> halt_wanted{false};
   Job job;
   bool answer = false;
   HEV wake = 0;
@@ -117,6 +121,7 @@ void submit_locked(Checker& c, Job job) {
   c.busy = true;
   c.finished = false;
   c.abandoned = false;
+  c.halt_wanted = false;
   ULONG posts = 0;
   DosResetEventSem(c.slot_free, &posts);
   DosResetEventSem(c.answer_ready, &posts);
@@ -254,6 +259,10 @@ void make_ready_on_checker(int macro) {
   job.macro = macro;
   wait_for_job<bool>(std::move(job), false, here, [](const Checker&) { return true; });
 }
+
+void want_check_halted() { checker().halt_wanted = true; }
+
+bool check_halt_wanted() { return t_on_checker && checker().halt_wanted; }
 
 bool checker_busy() {
   Checker& c = checker();

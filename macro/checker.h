@@ -43,6 +43,11 @@ void make_ready_on_checker(int macro);
 
 // A job is being done or waits to be: what a halt must reach besides the run.
 bool checker_busy();
+// Asks that the job in the checker's slot be halted, even should the halt
+// reach the checker before the job's run has started; seen by the run
+// itself (on the checker) through check_halt_wanted().
+void want_check_halted();
+bool check_halt_wanted();
 os2::TID checker_thread_id();
 bool on_checker_thread();
 // Creates the thread if it is not there yet; false when it cannot be made.

@@ -38,7 +38,10 @@ void try_halt(HWND calculator) {
   const bool run = !precision_check_pending();
   if (run) want_run_halted();
   bool reached = !run || halt_thread(runner_thread_id());
-  if (checker_busy()) reached = halt_thread(checker_thread_id()) && reached;
+  if (checker_busy()) {
+    want_check_halted();
+    reached = halt_thread(checker_thread_id()) && reached;
+  }
   if (!reached) WinStartTimer(0, calculator, halt_retry_timer, retry_ms);
 }
 

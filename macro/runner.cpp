@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "macro/busy_pointer.h"
+#include "macro/checker.h"
 #include "macro/macro_table.h"
 #include "macro/messages.h"
 #include "macro/result_text.h"
@@ -89,7 +90,7 @@ LONG start(int macro, LONG argument_count, const RXSTRING (&arguments)[2], PRXSY
     case ImageState::sound: return halted;  // while it was being tokenized
     default: return -1;
   }
-  if (t_on_runner && halt_wanted) return halted;
+  if ((t_on_runner && halt_wanted) || check_halt_wanted()) return halted;
   RXSTRING argv[2] = {arguments[0], arguments[1]};
   SHORT return_code = 0;
   const auto rc =
