@@ -29,6 +29,7 @@ struct Job {
   std::string text;
   std::string option;
   int macro = 0;         // the image to make
+  bool for_run = false;  // a SET's check, asked by the runner in a run
   ULONG completion = 0;  // 0: a caller waits
   HWND frame = 0;
 };
@@ -42,10 +43,14 @@ struct Checker {
   HEV answer_ready = 0;   // posted while the job's answer is there
   bool busy = false;                  // the slot holds a job not yet given back
   std::atomic<bool> finished{false};  // its answer is there (written under the lock)
-  // The checker looks for a job without sleeping for a moment after each
-  // one: a macro's SETs come one after another, and waking a sleeping
-  // thread costs more than the check. A caller that takes the checker from
-  // this state (exchange to false) need not wake it.
+  // Between the SETs of a running macro the checker looks for the next job
+  // without sleeping for a moment, and the runner for the answer: the SETs
+  // come one after another, and waking a sleeping thread costs more than
+  // the check (a million SETs take four times as long). Only there: the
+  // two threads are the macro's one computation, the main thread never
+  // looks, and after any other job the checker sleeps at once. A caller
+  // that takes the checker from this state (exchange to false) need not
+  // wake it.
   std::atomic<bool> looking{false};
   bool abandoned = false;  // nobody waits for it any more
   // A halt asked for the job in the slot. The halt reaches whatever the
@@ -86,8 +91,9 @@ void serve(ULONG) {
   t_on_checker = true;
   guard_macro_stack();
   Checker& c = checker();
+  bool after_set = false;
   for (;;) {
-    if (!job_handed_over(c)) {
+    if (!after_set || !job_handed_over(c)) {
       DosWaitEventSem(c.wake, SEM_INDEFINITE_WAIT);
       ULONG posts = 0;
       DosResetEventSem(c.wake, &posts);
@@ -98,6 +104,7 @@ void serve(ULONG) {
       if (!c.busy || c.finished) continue;
       job = c.job;
     }
+    after_set = job.for_run;
     bool answer = false;
     if (job.kind == JobKind::check)
       answer = run_number_check(job.text, job.option);
@@ -162,9 +169,7 @@ Answer wait_for_job(Job job, bool limited, Fallback fallback, Answer (*read)(con
     guard.unlock();
     return fallback();
   }
-  // A check is quick and worth a moment's look; tokenizing a macro takes far
-  // longer than the look, which would only burn the time at start-up.
-  const bool quick = job.kind == JobKind::check;
+  const bool quick = job.for_run;
   submit_locked(c, std::move(job));
   if (quick) {
     guard.unlock();
@@ -220,6 +225,7 @@ bool check_number(std::string_view text, std::string_view option) {
   job.text = text;
   job.option = option;
   const bool limited = !on_runner_thread();
+  job.for_run = on_runner_thread();
   return wait_for_job<bool>(
       std::move(job), limited, [] { return false; }, [](const Checker& c) { return c.answer; });
 }
