@@ -8,10 +8,15 @@
 // display's pixels show the new text: after drawing into the window (XDamage,
 // raw rectangles) the tool reads the display back and compares it with the
 // pixels that program showed for that text in a calibration run. The pixels
-// are read only once no further drawing is queued (and count only when none
+// are read only once no further drawing is queued and as many drawings came
+// over the display as the key's last press needed (and count only when none
 // arrived while they were read), and the time is that of the last drawing
 // over the display before them, so a redraw that comes before the result (a
-// pressed key's look) never counts as the result.
+// pressed key's look, xcalc's clearing of its display) never counts as the
+// result. Every timed key comes after 2 ms without drawing, as typed keys
+// come apart. In turns with those sums the digit and "=" are timed a second
+// way that reads nothing back: to the first and to the last drawing over the
+// display (digit_first_damage, digit_last_damage, equal_...).
 //
 // The calibration run finds each program's display by its own pixels: the
 // part of the window that differs between "0", "2", "3" and "5", each read
@@ -30,7 +35,8 @@
 //
 // Usage: bench_screen DIR NAME=PROGRAM...; the first is the anchor. Prints
 // "name: value" lines. Nothing waits on a timer except the calibration's
-// "still for a moment"; every other wait is for an X event, failing after 10 s.
+// "still for a moment" and the 2 ms quiet before a key or after its last
+// drawing; every other wait is for an X event, failing after 10 s.
 #include <X11/keysym.h>
 #include <sys/stat.h>
 
@@ -59,6 +65,7 @@ constexpr int cold_rounds = 9;
 constexpr int key_rounds = 3;
 constexpr int cycles = 200;    // "2 + 3 = C": 1,000 keys
 constexpr int still_ms = 400;  // longer than any pressed-key look lasts
+constexpr int quiet_ms = 2;    // no drawing for this long: the key's drawing is done
 
 struct Calibration {
   Box whole;
@@ -71,6 +78,13 @@ struct Calibration {
 
 struct Figures {
   std::vector<double> warm_ms, cold_ms, cpu_ms, digit_us, equal_us, first_draw_us;
+  // The same keys timed the second way, nothing read back before the time
+  // is taken (damage_times below): to the first and the last drawing over
+  // the display.
+  std::vector<double> digit_first_damage_us, digit_last_damage_us, equal_first_damage_us,
+      equal_last_damage_us;
+  // Drawings over the display up to the one whose pixels showed the digit.
+  std::vector<double> digit_drawings;
   std::vector<double> cold_resident;
   std::vector<double> key_cpu_us;  // CPU time of all the program's threads per key, one per round
   long rss_kb = 0;
@@ -99,9 +113,9 @@ Window wait_mapped(Server& s) {
   }
 }
 
-void settle(Server& s) {
+void settle(Server& s, int ms = still_ms) {
   Event e;
-  while (s.next_within(still_ms, e)) {
+  while (s.next_within(ms, e)) {
   }
 }
 
@@ -185,42 +199,109 @@ void stop(Server& s, const Started& p) {
   s.forget(p.window);
 }
 
-// From the key to the display showing `expected`; `first` gets the time to
-// the first drawing anywhere in the window.
+// From the key to the display showing `expected`: the time of the drawing
+// whose pixels show it. The X server serves one request at a time, so a
+// read between a program's drawings holds up the next one (xcalc clears its
+// display and then draws the text, 5 to 35 us apart) and adds the read to
+// the program's time. So the pixels are read once as many drawings came over
+// the display as the key's last press took to show its text (`drawings`, 1
+// at first; kept up to date here), or none came for `quiet_ms`. `first` gets
+// the time to the first drawing anywhere in the window.
 double key_to_screen(Server& s, Window w, const Calibration& cal, KeySym key, const Pixels& expected,
-                     double* first = nullptr) {
+                     int& drawings, double* first = nullptr) {
+  settle(s, quiet_ms);  // keys come apart, as a user types them, in both ways alike
   const Clock::time_point t0 = Clock::now();
   s.key(key);
   bool touched = false, any = false;
+  int over_display = 0;
   Clock::time_point last_display;  // drawing elsewhere leaves its pixels alone
+  Event e = s.next();
   for (;;) {
-    const Event e = s.next();
-    if (e.kind != Event::drawn || e.window != w) continue;
-    if (!any && first != nullptr) *first = microseconds(e.at - t0);
-    any = true;
-    if (cal.display.meets(e.area)) {
-      touched = true;
-      last_display = e.at;
+    if (e.kind == Event::drawn && e.window == w) {
+      if (!any && first != nullptr) *first = microseconds(e.at - t0);
+      any = true;
+      if (cal.display.meets(e.area)) {
+        touched = true;
+        last_display = e.at;
+        ++over_display;
+      }
     }
-    if (!touched || s.pending()) continue;
-    const std::optional<Pixels> now = s.grab_still(w, cal.display);
-    if (!now) continue;  // more drawing came meanwhile: look again after it
-    if (*now == expected) return microseconds(last_display - t0);
-    touched = false;
+    if (touched) {
+      Event more;
+      if (s.pending() || (over_display < drawings && s.next_within(quiet_ms, more))) {
+        e = s.pending() ? s.next() : more;  // more drawing: it comes first
+        continue;
+      }
+      const std::optional<Pixels> now = s.grab_still(w, cal.display);
+      if (now && *now == expected) {
+        drawings = over_display;
+        return microseconds(last_display - t0);
+      }
+      touched = !now;  // more drawing came while they were read: look again after it
+    }
+    e = s.next();
+  }
+}
+
+// The second way, as a tool that reads nothing back measures it (XTest in,
+// XDamage out): from the key to the first drawing over the display, and to
+// the last one before the display went quiet for `quiet_ms`. Only then does
+// the tool look, untimed, whether the display shows `expected`, and waits
+// for it if not, so that the next key starts from the same state.
+struct Damages {
+  double first_us = 0, last_us = 0;
+};
+
+Damages damage_times(Server& s, Window w, const Calibration& cal, KeySym key, const Pixels& expected) {
+  settle(s, quiet_ms);  // keys come apart, as a user types them, in both ways alike
+  const Clock::time_point t0 = Clock::now();
+  s.key(key);
+  Damages d;
+  bool touched = false;
+  Event e = s.next();
+  for (;;) {
+    if (e.kind == Event::drawn && e.window == w && cal.display.meets(e.area)) {
+      d.last_us = microseconds(e.at - t0);
+      if (!touched) d.first_us = d.last_us;
+      touched = true;
+    }
+    if (touched && !s.next_within(quiet_ms, e)) {
+      const std::optional<Pixels> now = s.grab_still(w, cal.display);
+      if (now && *now == expected) return d;
+      e = s.next();  // not yet: the rest of the drawing is still to come
+    } else if (!touched) {
+      e = s.next();
+    }
   }
 }
 
 void type_sums(Server& s, const Command& c, const std::string& dir, const Calibration& cal, Figures& f) {
   const Started p = start(s, c, dir, cal);
   const long long cpu_before = cpu_ns(p.pid);
+  // Each key's drawings up to its text, as its last press showed them.
+  int digit = 1, three = 1, equal = 1, clear = 1;
+  // The two ways take turns, a sum each, so that the load meets both alike.
   for (int i = 0; i < cycles; ++i) {
-    double first = 0;
-    f.digit_us.push_back(key_to_screen(s, p.window, cal, key_two, cal.two, &first));
-    f.first_draw_us.push_back(first);
+    if (i % 2 == 0) {
+      double first = 0;
+      f.digit_us.push_back(key_to_screen(s, p.window, cal, key_two, cal.two, digit, &first));
+      f.first_draw_us.push_back(first);
+      f.digit_drawings.push_back(digit);
+    } else {
+      const Damages d = damage_times(s, p.window, cal, key_two, cal.two);
+      f.digit_first_damage_us.push_back(d.first_us);
+      f.digit_last_damage_us.push_back(d.last_us);
+    }
     s.key(key_plus);
-    key_to_screen(s, p.window, cal, key_three, cal.three);
-    f.equal_us.push_back(key_to_screen(s, p.window, cal, key_equal, cal.five));
-    key_to_screen(s, p.window, cal, clear_key(c), cal.cleared);
+    key_to_screen(s, p.window, cal, key_three, cal.three, three);
+    if (i % 2 == 0)
+      f.equal_us.push_back(key_to_screen(s, p.window, cal, key_equal, cal.five, equal));
+    else {
+      const Damages d = damage_times(s, p.window, cal, key_equal, cal.five);
+      f.equal_first_damage_us.push_back(d.first_us);
+      f.equal_last_damage_us.push_back(d.last_us);
+    }
+    key_to_screen(s, p.window, cal, clear_key(c), cal.cleared, clear);
   }
   f.key_cpu_us.push_back(static_cast<double>(cpu_ns(p.pid) - cpu_before) / 1e3 / (cycles * 5));
   f.rss_kb = std::max(f.rss_kb, peak_rss_kb(p.pid));
@@ -316,7 +397,12 @@ int run(int argc, char** argv) {
     row["cpu_per_key"] = median(f.key_cpu_us);
     print("digit_to_screen_us", n, row["digit_to_screen"]);
     print("first_draw_after_digit_us", n, median(f.first_draw_us));
+    print("digit_first_damage_us", n, median(f.digit_first_damage_us));
+    print("digit_last_damage_us", n, median(f.digit_last_damage_us));
+    print("digit_drawings_to_text", n, median(f.digit_drawings), "%.0f");
     print("equal_to_screen_us", n, row["equal_to_screen"]);
+    print("equal_first_damage_us", n, median(f.equal_first_damage_us));
+    print("equal_last_damage_us", n, median(f.equal_last_damage_us));
     print("warm_start_ms", n, row["warm_start"], "%.2f");
     print("cold_start_ms", n, row["cold_start"], "%.2f");
     print("startup_cpu_ms", n, row["startup_cpu"], "%.2f");

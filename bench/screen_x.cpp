@@ -159,11 +159,11 @@ std::optional<Pixels> Server::grab_still(Window window, const Box& box) {
   const Clock::time_point started = Clock::now();
   Pixels p = grab(window, box);
   if (XQLength(display_) == 0) return p;
-  // A drawing that came while the pixels were read (xcalc draws its display
-  // in two requests) was on the screen by the read's end at the latest, and
-  // may have been from its start: timed at the end, it would add the read's
-  // own round trip to the program's time (xcalc's digit 213 to 260 us here,
-  // where a tool that reads nothing back measured 176).
+  // A drawing that came while the pixels were read was on the screen by the
+  // read's end at the latest, and may have been from its start: timed at the
+  // end, it would add the read's own round trip to the program's time. The
+  // caller reads seldom between a key's drawings (screen.cpp), since the read
+  // also holds up the drawing that comes after it.
   queued_during_grab_ = XQLength(display_);
   grab_started_ = started;
   return std::nullopt;
