@@ -174,6 +174,16 @@ void __libc_free(void*);
 
 namespace ceiling = rexx::memory_ceiling;
 
+#if !defined(TOVALIN_ASAN)
+namespace {
+// One arena for all threads: by default each thread that allocates gets an
+// arena of its own, and the free pages in the runner's stayed apart from the
+// main thread's (0.1 to 0.2 MB more at the peak). The threads seldom
+// allocate at the same moment, so they hardly wait on each other's lock.
+[[maybe_unused]] const bool g_one_arena = mallopt(M_ARENA_MAX, 1) == 1;
+}  // namespace
+#endif
+
 extern "C" {
 
 TOVALIN_UNCHECKED void* malloc(std::size_t size) {

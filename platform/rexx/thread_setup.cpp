@@ -78,7 +78,10 @@ std::string options_with_no_commands_as_functions(std::string_view user_options)
 
 namespace {
 
-constexpr unsigned kRunsBetweenFreshInterpreters = 1000;
+// The interpreter keeps a little of every run; renewed this often, the
+// runner stays 0.2 to 0.3 MB below its size after 1,000 runs, for a fresh
+// interpreter (0.2 to 0.4 ms) once in 200 runs.
+constexpr unsigned kRunsBetweenFreshInterpreters = 200;
 
 thread_local bool t_set_up = false;
 thread_local unsigned t_runs = 0;
