@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pm/font_pages.h"
 #include "platform/pm/fltk_fonts.h"
 #include "platform/pm/fltk_keys.h"
 #include "platform/pm/fltk_x11.h"
@@ -112,6 +113,7 @@ void Frame::flush() {
   drawn_ = true;
   pm::input_first_drawn(hwnd_);
   keep_fonts(fl_display);
+  release_font_pages();
 }
 
 void Frame::show_decorated() {
