@@ -202,7 +202,7 @@ void stop(Server& s, const Started& p) {
 // From the key to the display showing `expected`: the time of the drawing
 // whose pixels show it. The X server serves one request at a time, so a
 // read between a program's drawings holds up the next one (xcalc clears its
-// display and then draws the text, 5 to 35 us apart) and adds the read to
+// display and then draws the text, 35 to 55 us apart) and adds the read to
 // the program's time. So the pixels are read once as many drawings came over
 // the display as the key's last press took to show its text (`drawings`, 1
 // at first; kept up to date here), or none came for `quiet_ms`. `first` gets
