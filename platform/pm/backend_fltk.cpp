@@ -26,6 +26,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
+#include "platform/pm/core.h"
 #include "platform/pm/fltk_button.h"
 #include "platform/pm/fltk_client.h"
 #include "platform/pm/fltk_entry.h"
@@ -433,6 +434,7 @@ void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
 bool FltkBackend::drawn_without_post() {
   posted_here_ = false;
   Fl::flush();
+  detail::run_after_drawing();
   return !posted_here_;
 }
 
