@@ -38,7 +38,7 @@ namespace {
 void on_control(HWND window, USHORT id) {
   const KeyLayout& layout = *variant().layout;
   if (id == layout.scientific_box) {
-    state.form = state.form ? 0 : 1;
+    switch_form();
     show_form(window);
     state_changed();
     form_step(form_label());

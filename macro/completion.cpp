@@ -26,7 +26,7 @@ namespace {
 // The run is over: what waited for it may go ahead, an edited macro's reload
 // before the held keys that may run it.
 void run_over(HWND calculator) {
-  state.run_pending = false;
+  end_run();
   show_busy_pointer();
   reload_edited_macros();
   set_macro_key_tooltips(calculator);
@@ -78,13 +78,13 @@ void on_operator_done(HWND calculator) {
   end_run_step();
   // "Error" ends the chain whether the run failed or the macro answered it
   // (the shipped macros do for a result they cannot give), so the text decides.
-  if (is_error_text(state.accumulator_buffer)) state.pending_operator = 0;
+  if (is_error_text(state.accumulator_buffer)) drop_operator();
   show_accumulator(calculator);
-  state.run_pending = false;
+  end_run();
   // A program key pressed while the operator was pending runs on its result.
   const KeySpec* pending = find_key(*variant().layout, state.pending_operator);
   if (pending != nullptr && pending->kind == KeyClass::program) {
-    state.pending_operator = 0;
+    drop_operator();
     queue_program_run(*pending);
   }
   if (!state.run_pending) run_over(calculator);

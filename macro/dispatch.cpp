@@ -55,7 +55,7 @@ void precision_key(HWND, const KeySpec&) {
   std::memcpy(k->checked_precision, text.data(), text.size());
   k->checked_precision[text.size()] = '\0';
   k->precision_check_pending = true;
-  state.run_pending = true;
+  begin_run();
   show_busy_pointer();
 }
 
@@ -63,9 +63,7 @@ void precision_key(HWND, const KeySpec&) {
 // register digits. The accumulator stays: an operator pending on it still
 // gets its left operand (2 + 3 MS 0 1 = shows 5).
 void memory_key(HWND, const KeySpec& key) {
-  take_memory_value();
-  state.memory_key = key.id;
-  state.register_digits_expected = 2;
+  begin_memory_key(key.id);
 }
 
 void backspace(HWND calculator, const KeySpec&) {
@@ -108,8 +106,7 @@ static_assert(std::size(key_handlers) == static_cast<std::size_t>(KeyClass::key_
 void queue_memory_run() {
   const KeySpec* key = key_of(state.memory_key);
   if (key == nullptr) return;
-  static_assert(sizeof state.register_number == 2);
-  const RXSTRING number{2, state.register_number};
+  const RXSTRING number = register_argument();
   const bool with_value = key->macro < first_one_argument_macro;
   const RXSTRING value = memory_operand();
   begin_memory_step(key->id, with_value, std::string_view(value.strptr, value.strlength),
@@ -120,13 +117,11 @@ void queue_memory_run() {
 // Two digits pick the register; C gives up; anything else is refused.
 void select_register(const KeySpec* key) {
   if (key != nullptr && key->kind == KeyClass::digit) {
-    state.register_number[2 - state.register_digits_expected] =
-        static_cast<char>('0' + (key->id - key_digit_0));
-    if (--state.register_digits_expected == 0) queue_memory_run();
+    if (type_register_digit(static_cast<char>('0' + (key->id - key_digit_0)))) queue_memory_run();
     return;
   }
   if (key != nullptr && key->kind == KeyClass::clear) {
-    state.register_digits_expected = 0;
+    give_up_memory_key();
     return;
   }
   alarm();
@@ -159,27 +154,27 @@ std::string_view text_of(const RXSTRING& text) { return {text.strptr, text.strle
 void queue_program_run(const KeySpec& key) {
   const RXSTRING operand = second_operand();
   begin_program_step(key.id, text_of(operand));
-  queue_run(key.macro, whole_accumulator(), &operand, &state.accumulator, UM_PROGRAM_DONE);
+  queue_run(key.macro, whole_accumulator(), &operand, result_target(), UM_PROGRAM_DONE);
 }
 
 void press_operator(const KeySpec& key) {
   const KeySpec* pending = key_of(state.pending_operator);
   if (pending != nullptr && pending->kind == KeyClass::operator_key) {
-    state.pending_operator = key.id;
+    hold_operator(key.id);
     const RXSTRING left = whole_accumulator();
     const RXSTRING operand = second_operand();
     begin_operator_step(pending->id, text_of(left), text_of(operand));
-    queue_run(pending->macro, left, &operand, &state.accumulator, UM_OPERATOR_DONE);
+    queue_run(pending->macro, left, &operand, result_target(), UM_OPERATOR_DONE);
     return;
   }
   take_entry();
   if (key.kind == KeyClass::program) {
-    state.pending_operator = 0;
+    drop_operator();
     load_accumulator();
     queue_program_run(key);
     return;
   }
-  state.pending_operator = key.id;
+  hold_operator(key.id);
 }
 
 bool precision_check_pending() {
@@ -195,7 +190,7 @@ void finish_precision_check(HWND calculator, bool valid) {
     alarm();
     return;
   }
-  std::memcpy(state.precision, k->checked_precision, sizeof state.precision);
+  set_precision(k->checked_precision);
   state_changed();
   precision_step(state.precision);
   load_accumulator();

@@ -147,13 +147,15 @@ void edit_macro(ULONG) {
 }
 
 void start_edit(const KeySpec& key) {
-  state.edit_macro_index = key.macro;
+  begin_edit(key.macro);
   edit_file = macro_file_of(key.macro);
-  state.edit_open = true;
   editor_failed = false;
   edit_frame = shell::frame_window();
-  if (DosCreateThread(&state.edit_thread, edit_macro, 0, CREATE_READY, 8192) != NO_ERROR) {
-    state.edit_open = false;
+  TID thread = 0;
+  if (DosCreateThread(&thread, edit_macro, 0, CREATE_READY, 8192) == NO_ERROR) {
+    edit_runs_on(thread);
+  } else {
+    end_edit();
     tell(std::string("cannot start an edit of ") + macro_names[key.macro]);
     alarm();
   }
@@ -235,7 +237,7 @@ void check_examples(int index, bool after_edit) {
 }
 
 void edit_done() {
-  state.edit_open = false;
+  end_edit();
   show_busy_pointer();
   if (KeypadRecord* k = keypad_record())
     k->reload_pending.set(static_cast<std::size_t>(state.edit_macro_index));

@@ -250,8 +250,8 @@ SavedState trusted_state(const FileText& read, std::string& damage, bool& unchec
 void apply(const SavedState& saved) {
   for (std::size_t i = 0; i < saved.registers.size(); ++i)
     if (saved.registers[i]) store_register(static_cast<long>(i + 1), *saved.registers[i]);
-  std::memcpy(state.precision, saved.precision.c_str(), saved.precision.size() + 1);
-  state.form = saved.form;
+  set_precision(saved.precision);
+  set_form(saved.form);
 }
 
 // The damaged file goes aside, where the user can look at it.

@@ -147,7 +147,7 @@ void perform(const RunRequest& run) {
 
 APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2, RXSTRING* target,
                  ULONG completion) {
-  if (state.run_pending) return ERROR_INVALID_PARAMETER;
+  if (!begin_run()) return ERROR_INVALID_PARAMETER;
   request.arguments[0] = argument1;
   if (argument2 != nullptr) {
     request.arguments[1] = *argument2;
@@ -159,7 +159,6 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   request.target = target;
   request.completion = completion;
   request.frame = shell::frame_window();
-  state.run_pending = true;
   halt_wanted = false;
   run_wanted = true;
   show_busy_pointer();

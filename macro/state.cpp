@@ -13,9 +13,10 @@ namespace macro {
 
 using namespace os2;
 
-State state;
-
 namespace {
+
+// Written only in this file; `state` is the view every other file reads.
+State record;
 
 // The entry keys have the same ids in both macro calculators.
 using resources::controls::id_of;
@@ -33,139 +34,175 @@ void set_text(RXSTRING& text, char* buffer, const char* value) {
 }
 
 void append(char c) {
-  state.entry_buffer[state.entry_count++] = c;
-  state.entry_buffer[state.entry_count] = '\0';
-  state.entry.strlength = static_cast<ULONG>(state.entry_count);
-  state.entry_taken = false;
-  state.entry_whole.clear();
+  record.entry_buffer[record.entry_count++] = c;
+  record.entry_buffer[record.entry_count] = '\0';
+  record.entry.strlength = static_cast<ULONG>(record.entry_count);
+  record.entry_taken = false;
+  record.entry_whole.clear();
 }
 
 RXSTRING over(std::string& text) { return RXSTRING{static_cast<ULONG>(text.size()), text.data()}; }
 
 // '.' and Exp on a fresh number start it with a '0'.
 void start_with_zero() {
-  if (state.entry_count != 0) return;
-  state.entry_buffer[0] = '0';
-  state.entry_count = 1;
+  if (record.entry_count != 0) return;
+  record.entry_buffer[0] = '0';
+  record.entry_count = 1;
 }
 
 void reset_typing() {
-  state.entry_count = 0;
-  state.decimal_point = false;
-  state.exponent = false;
+  record.entry_count = 0;
+  record.decimal_point = false;
+  record.exponent = false;
 }
 
 }  // namespace
 
+const State& state = record;
+
 void alarm() { WinAlarm(HWND_DESKTOP, WA_ERROR); }
 
 void init_state() {
-  set_text(state.accumulator, state.accumulator_buffer, "0");
+  set_text(record.accumulator, record.accumulator_buffer, "0");
   reset_typing();
-  state.pending_operator = 0;
-  state.register_digits_expected = 0;
-  std::strcpy(state.precision, "9");
-  state.form = 0;
-  state.edit_open = false;
-  state.run_pending = false;
-  state.accumulator_whole.clear();
-  state.memory_value_whole.clear();
-  load_entry(state.accumulator);
+  drop_operator();
+  give_up_memory_key();
+  std::strcpy(record.precision, "9");
+  record.form = 0;
+  record.edit_open = false;
+  record.run_pending = false;
+  record.accumulator_whole.clear();
+  record.memory_value_whole.clear();
+  load_entry(record.accumulator);
 }
+
+bool begin_run() {
+  if (record.run_pending) return false;
+  record.run_pending = true;
+  return true;
+}
+
+void end_run() { record.run_pending = false; }
+
+RXSTRING* result_target() { return &record.accumulator; }
+
+void hold_operator(USHORT key) { record.pending_operator = key; }
+
+void drop_operator() { record.pending_operator = 0; }
+
+bool set_precision(std::string_view digits) {
+  if (digits.size() >= sizeof record.precision) return false;
+  std::memcpy(record.precision, digits.data(), digits.size());
+  record.precision[digits.size()] = '\0';
+  return true;
+}
+
+void set_form(int form) { record.form = form; }
+
+void switch_form() { record.form = record.form ? 0 : 1; }
+
+void begin_edit(int macro_index) {
+  record.edit_macro_index = macro_index;
+  record.edit_open = true;
+}
+
+void edit_runs_on(TID thread) { record.edit_thread = thread; }
+
+void end_edit() { record.edit_open = false; }
 
 void edit_entry(USHORT key) {
   if (key == key_sign) {
-    if (state.entry_count > 0 && state.entry_buffer[state.entry_count - 1] != 'E') return alarm();
+    if (record.entry_count > 0 && record.entry_buffer[record.entry_count - 1] != 'E') return alarm();
     return append('-');
   }
   if (key == key_point) {
-    if (state.decimal_point || state.exponent || state.entry_count >= max_typed) return alarm();
+    if (record.decimal_point || record.exponent || record.entry_count >= max_typed) return alarm();
     start_with_zero();
     append('.');
-    state.decimal_point = true;
+    record.decimal_point = true;
     return;
   }
   if (key == key_exp) {
-    if (state.exponent || state.entry_count >= max_typed) return alarm();
+    if (record.exponent || record.entry_count >= max_typed) return alarm();
     start_with_zero();
     append('E');
-    state.exponent = true;
+    record.exponent = true;
     return;
   }
   if (key >= key_digit_0 && key <= key_digit_9) {
-    if (state.entry_count >= max_typed) return alarm();
+    if (record.entry_count >= max_typed) return alarm();
     return append(static_cast<char>('0' + (key - key_digit_0)));
   }
 }
 
 void take_back_entry() {
-  if (state.entry_count <= 0) return alarm();
-  const char gone = state.entry_buffer[--state.entry_count];
-  if (gone == '.') state.decimal_point = false;
-  if (gone == 'E') state.exponent = false;
-  if (state.entry_count == 0) {
-    set_text(state.entry, state.entry_buffer, "0");
+  if (record.entry_count <= 0) return alarm();
+  const char gone = record.entry_buffer[--record.entry_count];
+  if (gone == '.') record.decimal_point = false;
+  if (gone == 'E') record.exponent = false;
+  if (record.entry_count == 0) {
+    set_text(record.entry, record.entry_buffer, "0");
     return reset_typing();
   }
-  state.entry_buffer[state.entry_count] = '\0';
-  state.entry.strlength = static_cast<ULONG>(state.entry_count);
+  record.entry_buffer[record.entry_count] = '\0';
+  record.entry.strlength = static_cast<ULONG>(record.entry_count);
 }
 
 void load_entry(const RXSTRING& text) {
   if (text.strlength > max_entry_length || (text.strlength != 0 && text.strptr == nullptr)) {
-    set_text(state.entry, state.entry_buffer, error_text);
+    set_text(record.entry, record.entry_buffer, error_text);
   } else {
-    if (text.strlength != 0) std::memmove(state.entry_buffer, text.strptr, text.strlength);
-    state.entry_buffer[text.strlength] = '\0';
-    state.entry.strptr = state.entry_buffer;
-    state.entry.strlength = text.strlength;
+    if (text.strlength != 0) std::memmove(record.entry_buffer, text.strptr, text.strlength);
+    record.entry_buffer[text.strlength] = '\0';
+    record.entry.strptr = record.entry_buffer;
+    record.entry.strlength = text.strlength;
   }
-  state.entry_taken = false;
-  state.entry_whole.clear();
+  record.entry_taken = false;
+  record.entry_whole.clear();
   reset_typing();
 }
 
 // The number in the user's decimal mark; the entry itself keeps '.'.
 void show_entry(HWND calculator) {
-  const std::string shown = shell::shown_number(state.entry_buffer, shell::decimal_mark());
+  const std::string shown = shell::shown_number(record.entry_buffer, shell::decimal_mark());
   WinSetWindowText(WinWindowFromID(calculator, display_id), shown.c_str());
   show_settings(calculator);
 }
 
 void clear_calculator() {
-  set_text(state.accumulator, state.accumulator_buffer, "0");
-  set_text(state.entry, state.entry_buffer, "0");
-  state.entry_taken = false;
-  state.accumulator_whole.clear();
-  state.entry_whole.clear();
+  set_text(record.accumulator, record.accumulator_buffer, "0");
+  set_text(record.entry, record.entry_buffer, "0");
+  record.entry_taken = false;
+  record.accumulator_whole.clear();
+  record.entry_whole.clear();
   reset_typing();
-  state.pending_operator = 0;
+  drop_operator();
 }
 
 namespace {
 
 // The number as shown, also after an earlier take.
 void take_shown(RXSTRING& text, char* buffer) {
-  set_text(text, buffer, state.entry_buffer);
+  set_text(text, buffer, record.entry_buffer);
   reset_typing();
 }
 
 }  // namespace
 
 void take_entry() {
-  take_shown(state.accumulator, state.accumulator_buffer);
-  state.accumulator_whole = state.entry_whole;
-  state.entry_taken = true;
+  take_shown(record.accumulator, record.accumulator_buffer);
+  record.accumulator_whole = record.entry_whole;
+  record.entry_taken = true;
 }
 
 RXSTRING second_operand() {
-  if (state.entry_taken) return RXSTRING{0, state.entry_buffer};
-  return state.entry_whole.empty() ? state.entry : over(state.entry_whole);
+  if (record.entry_taken) return RXSTRING{0, record.entry_buffer};
+  return record.entry_whole.empty() ? record.entry : over(record.entry_whole);
 }
 
 void load_accumulator() {
-  load_entry(state.accumulator);
-  state.entry_whole = state.accumulator_whole;
+  load_entry(record.accumulator);
+  record.entry_whole = record.accumulator_whole;
 }
 
 namespace {
@@ -181,35 +218,50 @@ bool acceptable_whole(const std::string& whole) {
 }  // namespace
 
 void set_accumulator_whole(std::string whole) {
-  const bool keep = !is_error_text(state.accumulator_buffer) && acceptable_whole(whole) &&
-                    whole != state.accumulator_buffer;
-  state.accumulator_whole = keep ? std::move(whole) : std::string();
+  const bool keep = !is_error_text(record.accumulator_buffer) && acceptable_whole(whole) &&
+                    whole != record.accumulator_buffer;
+  record.accumulator_whole = keep ? std::move(whole) : std::string();
 }
 
 void set_entry_whole(std::string whole) {
   const bool keep =
-      !is_error_text(state.entry_buffer) && acceptable_whole(whole) && whole != state.entry_buffer;
-  state.entry_whole = keep ? std::move(whole) : std::string();
+      !is_error_text(record.entry_buffer) && acceptable_whole(whole) && whole != record.entry_buffer;
+  record.entry_whole = keep ? std::move(whole) : std::string();
 }
 
 RXSTRING whole_accumulator() {
-  return state.accumulator_whole.empty() ? state.accumulator : over(state.accumulator_whole);
+  return record.accumulator_whole.empty() ? record.accumulator : over(record.accumulator_whole);
 }
 
 RXSTRING memory_operand() {
-  return state.memory_value_whole.empty() ? state.memory_value : over(state.memory_value_whole);
+  return record.memory_value_whole.empty() ? record.memory_value : over(record.memory_value_whole);
 }
 
 std::string_view shown_whole() {
-  if (!state.entry_whole.empty() && !state.run_pending) return state.entry_whole;
-  return state.entry_buffer;
+  if (!record.entry_whole.empty() && !record.run_pending) return record.entry_whole;
+  return record.entry_buffer;
 }
 
 bool is_error_text(const char* text) { return std::strcmp(text, error_text) == 0; }
 
-void take_memory_value() {
-  take_shown(state.memory_value, state.memory_value_buffer);
-  state.memory_value_whole = state.entry_whole;
+void begin_memory_key(USHORT key) {
+  take_shown(record.memory_value, record.memory_value_buffer);
+  record.memory_value_whole = record.entry_whole;
+  record.memory_key = key;
+  record.register_digits_expected = 2;
+}
+
+bool type_register_digit(char digit) {
+  if (record.register_digits_expected <= 0) return false;
+  record.register_number[2 - record.register_digits_expected] = digit;
+  return --record.register_digits_expected == 0;
+}
+
+void give_up_memory_key() { record.register_digits_expected = 0; }
+
+RXSTRING register_argument() {
+  static_assert(sizeof record.register_number == 2);
+  return RXSTRING{2, record.register_number};
 }
 
 }  // namespace macro

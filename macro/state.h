@@ -2,6 +2,12 @@
 // its number texts. Numbers are never converted here: every value is a text
 // that the macros check and compute with.
 //
+// Every field is written in state.cpp and nowhere else, through the named
+// operations below; every other file reads the record through `state`, a
+// const view of it. The one write from outside is the run's answer, which
+// the runner thread places in the accumulator (result_target) while the run
+// is pending.
+//
 // Not here: which key does what (dispatch.cpp), the runs (runner.cpp), the
 // registers (registers.cpp) and the environment the macros call back into
 // (command.cpp, functions.cpp).
@@ -45,10 +51,10 @@ struct State {
   int entry_count;     // characters typed since the entry was loaded or taken
   bool decimal_point;  // '.' typed into the current number
   bool exponent;       // 'E' typed into the current number
-  char precision[precision_size];
+  char precision[precision_size];  // CalcPrecision reads it on the runner thread
   std::atomic<int> form;  // 0 scientific, 1 engineering; CalcForm reads it on the runner thread
-  os2::USHORT pending_operator;
-  int register_digits_expected;
+  os2::USHORT pending_operator;  // the operator key waiting for its second operand; 0: none
+  int register_digits_expected;  // a memory key waits for this many register digits
   os2::USHORT memory_key;
   char register_number[2];
   // The number shown when a memory key was pressed, for its macro: a copy of
@@ -63,18 +69,61 @@ struct State {
   std::string entry_whole;
   std::string memory_value_whole;
   bool edit_open;  // a macro edit is open: keys are refused until it ends
-  // Macro editing.
+  // Macro editing; the edit thread reads the index once its editor ends.
   int edit_macro_index;
   os2::TID edit_thread;
-  // A run has been queued and its completion message not yet handled. Main
-  // thread only: while it is set no key touches the entry, the accumulator or
-  // the run request.
+  // A run or the P key's check has been queued and its completion message not
+  // yet handled. Main thread only: while it is set no key touches the entry,
+  // the accumulator or the run request. Set by begin_run, cleared by end_run.
   bool run_pending;
 };
 
-extern State state;
+// The record, for reading; it is written only through the operations here.
+extern const State& state;
 
 void init_state();
+
+// The pending run. A run (or the P key's check) is queued: false, and
+// nothing changes, while one is pending already.
+bool begin_run();
+// Its completion has been handled, whether it went well, failed or was
+// halted: the keys may touch the entry and queue the next run.
+void end_run();
+// The accumulator as an operator's or a program key's run target: the runner
+// places the run's answer in it while the run is pending.
+os2::RXSTRING* result_target();
+
+// An operator key waits for its second operand; the next operator or "="
+// runs it.
+void hold_operator(os2::USHORT key);
+// No operator waits any more: it ran, a program key took its place, or the
+// chain ended in "Error".
+void drop_operator();
+
+// A memory key was pressed: the shown number goes to the memory value (the
+// accumulator stays, a pending operator's left operand), and two register
+// digits are awaited.
+void begin_memory_key(os2::USHORT key);
+// A register digit for the memory key: true once both are in.
+bool type_register_digit(char digit);
+// C while the register digits are awaited: the memory key is given up.
+void give_up_memory_key();
+// The two register digits, the memory macro's first argument.
+os2::RXSTRING register_argument();
+
+// The precision the macros read (CalcPrecision): digits the number check
+// accepted, or those the state file kept. A text longer than it holds is
+// refused (false) and the precision stays.
+bool set_precision(std::string_view digits);
+// The number form the macros read (CalcForm): 0 scientific, 1 engineering.
+void set_form(int form);
+void switch_form();
+
+// A macro edit: begun before its thread starts, which then runs on `thread`,
+// and over when its completion has been handled (or the thread never started).
+void begin_edit(int macro_index);
+void edit_runs_on(os2::TID thread);
+void end_edit();
 // Adds one typed character for a digit, '.', '+/-' or Exp key, or refuses the
 // key with the alarm.
 void edit_entry(os2::USHORT key);
@@ -95,9 +144,6 @@ void take_entry();
 // The second operand a pending operator runs with: the entry, or an empty
 // text once the entry was taken and nothing typed or loaded since.
 os2::RXSTRING second_operand();
-// The same for a memory key: the shown number goes to the memory value, and
-// the accumulator stays too.
-void take_memory_value();
 
 // The accumulator loaded for showing, its every digit with it.
 void load_accumulator();

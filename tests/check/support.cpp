@@ -1,4 +1,5 @@
 #include "tests/check/support.h"
+#include "tests/support/file_text.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -6,9 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 extern char** environ;
 
@@ -17,13 +16,6 @@ namespace check_test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -62,8 +54,8 @@ Run run_program(const std::string& program, const std::vector<std::string>& argu
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.out = read(out);
-  run.err = read(err);
+  run.out = test_support::file_text(out);
+  run.err = test_support::file_text(err);
   fs::remove(out);
   fs::remove(err);
   return run;
@@ -72,7 +64,7 @@ Run run_program(const std::string& program, const std::vector<std::string>& argu
 std::string snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder))
-    files[entry.path().filename().string()] = entry.is_regular_file() ? read(entry.path()) : "(not a file)";
+    files[entry.path().filename().string()] = entry.is_regular_file() ? test_support::file_text(entry.path()) : "(not a file)";
   std::string text;
   for (const auto& [name, content] : files) text += "== " + name + "\n" + content;
   return text;

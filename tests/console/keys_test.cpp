@@ -5,12 +5,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/pm/headless.h"
 #include "tests/console/support.h"
+#include "tests/support/file_text.h"
 
 namespace console_test {
 namespace {
@@ -20,13 +19,6 @@ constexpr std::string_view recording_editor =
     "#!/bin/sh\n"
     "for f in \"$@\"; do :; done\n"
     "printf '%s\\n' \"$f\" >> edited.txt\n";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(Keys, ARightClickOpensEachKeysOwnMacro) {
   Folder folder;
@@ -43,7 +35,7 @@ TEST(Keys, ARightClickOpensEachKeysOwnMacro) {
     }
   }
   unsetenv("TOVALIN_EDITOR");
-  EXPECT_EQ(read_file(here / "edited.txt"),
+  EXPECT_EQ(test_support::file_text(here / "edited.txt"),
             "MULTIPLY.CAL\nMINUS.CAL\nPLUS.CAL\nDIVIDE.CAL\nINTEGER.CAL\nREMAIND.CAL\nPOWER.CAL\n"
             "PROGRAM1.CAL\nPROGRAM2.CAL\nPROGRAM3.CAL\nPROGRAM4.CAL\n"
             "MEMPLUS.CAL\nMEMMINUS.CAL\nMEMSTORE.CAL\nMEMRECAL.CAL\nMEMCLEAR.CAL\n");

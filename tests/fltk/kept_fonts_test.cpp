@@ -19,18 +19,12 @@
 
 #include "platform/pm/fltk_fonts.h"
 #include "tests/fltk/xvfb_server.h"
+#include "tests/support/file_text.h"
 
 namespace fltktest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -58,7 +52,7 @@ class KeptFonts : public ::testing::Test {
     if (display_ == nullptr) return;
     // Resolved once, by the full configuration, as at a first start.
     pm::fltk::keep_fonts(display_);
-    kept_ = read(pm::fltk::kept_fonts_path());
+    kept_ = test_support::file_text(pm::fltk::kept_fonts_path());
   }
   static void TearDownTestSuite() {
     if (display_ != nullptr) XCloseDisplay(display_);

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "shell/tell.h"
 #include "tests/integer/drive.h"
 #include "tests/integer/folder.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -123,18 +122,11 @@ class Shipped : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"PROGRAM1.TVL", "PROGRAM2.TVL"})
-      folder.write(name, read(std::filesystem::path(TOVALIN_SOURCE_DIR) / "macros" / name));
-  }
-  static std::string read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+      folder.write(name, test_support::file_text(std::filesystem::path(TOVALIN_SOURCE_DIR) / "macros" / name));
   }
   // Rewrites `from` into `to` in a shipped program, as its header tells a user.
   void change(const char* name, const std::string& from, const std::string& to) {
-    std::string text = read(folder.path() / name);
+    std::string text = test_support::file_text(folder.path() / name);
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     folder.write(name, text.replace(at, from.size(), to));

@@ -4,22 +4,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/pm/headless.h"
 #include "tests/keyboard/support.h"
+#include "tests/support/file_text.h"
 
 namespace keyboard_test {
 namespace {
 
 using namespace os2;
-
-std::string read(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(KeyMenu, ShippedIsRefusedWhileAMacroRunsAndTakenFromTheKeyboardAfter) {
   if (signals_held_back) GTEST_SKIP() << "a halt cannot reach a looping macro under ThreadSanitizer";
@@ -40,7 +34,7 @@ TEST(KeyMenu, ShippedIsRefusedWhileAMacroRunsAndTakenFromTheKeyboardAfter) {
   EXPECT_EQ(program.alarms(), alarms + 1);
   program.type_only(escape);
   program.settle();
-  EXPECT_EQ(read(folder / "PLUS.CAL"), mine);
+  EXPECT_EQ(test_support::file_text(folder / "PLUS.CAL"), mine);
   EXPECT_EQ(program.press("C 2 + 3 ="), "0 2 2 3 6");
 
   // Shift+F10 on the focused key opens the same menu.
@@ -48,7 +42,7 @@ TEST(KeyMenu, ShippedIsRefusedWhileAMacroRunsAndTakenFromTheKeyboardAfter) {
   pm::choose_menu_item("Shipped");
   program.type({static_cast<USHORT>(KC_VIRTUALKEY | KC_SHIFT), 0, VK_F10});
   EXPECT_EQ(pm::menus_shown(), menus + 2);
-  EXPECT_EQ(read(folder / "PLUS.CAL"), read(TOVALIN_SOURCE_DIR "/macros/PLUS.CAL"));
+  EXPECT_EQ(test_support::file_text(folder / "PLUS.CAL"), test_support::file_text(TOVALIN_SOURCE_DIR "/macros/PLUS.CAL"));
   EXPECT_EQ(program.press("C 2 + 3 ="), "0 2 2 3 5");
 }
 

@@ -3,21 +3,17 @@
 // Two names together ("tovalin4 tovalin6") are a choice among them, not the list.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "programs/programs.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
 std::string read(const std::string& relative) {
-  std::ifstream in(std::string(TOVALIN_SOURCE_DIR) + "/" + relative);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test_support::file_text(std::string(TOVALIN_SOURCE_DIR) + "/" + relative);
 }
 
 std::vector<std::string> names_in(const std::string& run) {

@@ -5,10 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/file_text.h"
 #include "tests/support/work_folder.h"
 
 namespace {
@@ -21,13 +20,6 @@ struct Driven {
   std::string out, err;
 };
 
-std::string read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs the driver in the current folder (a WorkFolder) with its temporary
 // files in ./tmp, so that the test sees whether it leaves any.
 Driven drive(const std::string& arguments, const std::string& settings = "") {
@@ -38,8 +30,8 @@ Driven drive(const std::string& arguments, const std::string& settings = "") {
       "TMPDIR=\"$PWD/tmp\" " + settings + " " + driver + " " + arguments + " </dev/null >out.txt 2>err.txt";
   Driven run;
   run.status = std::system(command.c_str());
-  run.out = read("out.txt");
-  run.err = read("err.txt");
+  run.out = test_support::file_text("out.txt");
+  run.err = test_support::file_text("err.txt");
   return run;
 }
 
@@ -126,13 +118,13 @@ TEST(Shipped, AFolderWithOneOfTheFilesIsUsedAsItIs) {
 // An edit through the driver changes the copy, never the source tree.
 TEST(Shipped, AnEditChangesTheCopyNotTheShippedFile) {
   WorkFolder folder("tovalin-keys-test");
-  const std::string before = read(TOVALIN_SOURCE_DIR "/macros/PLUS.CAL");
+  const std::string before = test_support::file_text(TOVALIN_SOURCE_DIR "/macros/PLUS.CAL");
   folder.write("editor.sh", "#!/bin/sh\nprintf 'return 7\\n' >\"$1\"\n");
   fs::permissions(folder.path() / "editor.sh", fs::perms::owner_all);
   const Driven run = drive("tovalin4 right:+ 2 + 3 =", "TOVALIN_EDITOR=\"$PWD/editor.sh\"");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.ends_with("=\t7\tok\n")) << run.out;
-  EXPECT_EQ(read(TOVALIN_SOURCE_DIR "/macros/PLUS.CAL"), before);
+  EXPECT_EQ(test_support::file_text(TOVALIN_SOURCE_DIR "/macros/PLUS.CAL"), before);
 }
 
 }  // namespace

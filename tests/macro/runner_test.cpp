@@ -5,6 +5,8 @@
 #include <string>
 
 #include "macro/macro_table.h"
+#include "macro/messages.h"
+#include "macro/runner.h"
 #include "macro/state.h"
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
@@ -48,6 +50,37 @@ TEST(Runner, TypeAheadIsBounded) {
   EXPECT_EQ(keypad.alarms() - before, 8);
   EXPECT_EQ(keypad.display(), "0");
   EXPECT_EQ(keypad.press("2 + 3 ="), "2 2 3 5");
+}
+
+// One run at a time: while one is pending a second is refused and the first
+// one's request stays; its completion ends it whether it went well or failed
+// (a halted run: tests/faults/check_halt_test.cpp, tests/keyboard/halt_test.cpp).
+TEST(Runner, APendingRunRefusesASecondUntilItsCompletion) {
+  struct Case {
+    const char* end;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"return 7", "7"}, Case{"return", "Error"}, Case{"call nowhere", "Error"}}) {
+    SCOPED_TRACE(c.end);
+    Folder folder(standard_macros());
+    folder.write("PROGRAM4.CAL", std::string("do until stream('go', 'c', 'query exists') <> ''\nend\n") + c.end + "\n");
+    Keypad keypad;
+    keypad.click("P4");
+    keypad.dispatch_queued();
+    ASSERT_TRUE(macro::state.run_pending);
+    const macro::RunRequest first = macro::run_request();
+    EXPECT_EQ(first.target, macro::result_target());  // its answer goes to the accumulator
+    EXPECT_FALSE(macro::begin_run());
+    char one[] = "1";
+    EXPECT_EQ(macro::queue_run(0, RXSTRING{1, one}, nullptr, nullptr, macro::UM_MEMORY_DONE), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(macro::run_request().macro, first.macro);
+    EXPECT_EQ(macro::run_request().completion, first.completion);
+    folder.write("go", "");
+    keypad.settle();
+    EXPECT_FALSE(macro::state.run_pending);
+    EXPECT_EQ(keypad.display(), c.shown);
+    EXPECT_EQ(keypad.press("C 2 + 3 ="), "0 2 2 3 5");
+  }
 }
 
 TEST(Runner, CloseDuringARunFreesNothingItUses) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,12 +93,10 @@ void reset_calculator() {
 }
 
 void set_precision(std::string_view digits) {
-  ASSERT_LT(digits.size(), sizeof macro::state.precision) << digits;
-  std::memcpy(macro::state.precision, digits.data(), digits.size());
-  macro::state.precision[digits.size()] = '\0';
+  ASSERT_TRUE(macro::set_precision(digits)) << digits;
 }
 
-void set_engineering(bool engineering) { macro::state.form = engineering ? 1 : 0; }
+void set_engineering(bool engineering) { macro::set_form(engineering ? 1 : 0); }
 
 std::optional<std::string> slot(int n) { return macro::copy_registers()[static_cast<std::size_t>(n - 1)]; }
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -16,12 +16,7 @@ constexpr std::array<const char*, 17> kFiles = {
     "POWER.CAL",    "PROGRAM1.CAL", "PROGRAM2.CAL", "PROGRAM3.CAL", "PROGRAM4.CAL", "MEMPLUS.CAL",
     "MEMMINUS.CAL", "MEMSTORE.CAL", "MEMRECAL.CAL", "MEMCLEAR.CAL", "DATATYPE.CAL"};
 
-std::string read(const std::string& file) {
-  std::ifstream in(TOVALIN_SOURCE_DIR "/macros/" + file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string read(const std::string& file) { return test_support::file_text(TOVALIN_SOURCE_DIR "/macros/" + file); }
 
 // The text of the Fit routine, from its comment to its return.
 std::string fit_routine(const std::string& text) {

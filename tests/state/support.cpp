@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tests/support/environment.h"
+#include "tests/support/file_text.h"
 #include "tests/support/key_driver.h"
 #include "tests/support/state_home.h"
 
@@ -116,10 +117,7 @@ void Place::write_state(std::string_view program, std::string_view text) const {
 }
 
 std::string Place::read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test_support::file_text(file);
 }
 
 std::vector<std::string> as_nobody() {
@@ -139,7 +137,7 @@ Driven drive(const Place& place, std::string_view program, std::string_view keys
   return collect(spawn(place, program, keys, settings, wrapper, out, err), out, err);
 }
 
-Running::Running(const Place& place, std::string_view program, std::string_view keys) : place_(place) {
+Running::Running(const Place& place, std::string_view program, std::string_view keys) {
   static int started = 0;
   const std::string n = std::to_string(++started);
   out_ = place.macros() / (".out-" + n);

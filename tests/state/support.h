@@ -76,7 +76,6 @@ class Running {
   Driven wait();     // its exit and what it printed
 
  private:
-  const Place& place_;
   pid_t pid_ = -1;
   fs::path out_, err_;
 };

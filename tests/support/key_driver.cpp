@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/environment.h"
+#include "tests/support/file_text.h"
 #include "tests/support/state_home.h"
 
 namespace test_support {
@@ -20,13 +21,6 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<char*> pointers(std::vector<std::string>& words) {
   std::vector<char*> all;
@@ -109,10 +103,10 @@ DriverRun run_key_driver(const fs::path& folder, std::string_view program,
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.status = code == 124 || code == 137 ? -1 : code;
   }
-  run.output = read_all(out);
+  run.output = file_text(out);
   for (const std::string& line : lines_of(run.output))
     if (auto parsed = key_line(line)) run.lines.push_back(*parsed);
-  run.errors = lines_of(read_all(err));
+  run.errors = lines_of(file_text(err));
   std::error_code ignored;
   for (const fs::path& file : {in, out, err}) fs::remove(file, ignored);
   return run;

@@ -3,8 +3,9 @@
 #include <stdlib.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "tests/support/file_text.h"
 
 namespace test_support {
 
@@ -45,10 +46,7 @@ void WorkFolder::remove(std::string_view name) const {
 }
 
 std::string WorkFolder::read(std::string_view name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return file_text(path_ / name);
 }
 
 std::vector<std::string> WorkFolder::lines(std::string_view name) const {
