@@ -1,5 +1,6 @@
 // Macro keys' tooltips from the macro images' sources. The tooltip of
-// each image is kept, so a call after every run costs only comparisons.
+// each image is kept, and worked out again only when its source or its
+// verdict changed, so a call after every run costs only comparisons.
 #include "macro/key_tooltips.h"
 
 #include <array>
@@ -29,6 +30,15 @@ std::string_view trim(std::string_view text) {
 std::string_view comment_text(std::string_view source, std::size_t at) {
   const std::size_t end = source.find("*/", at);
   return source.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+}
+
+// What the tooltip tells of the image's state: missing, broken or neither.
+int tooltip_kind(int index) {
+  switch (macro_images[index].state.load()) {
+    case ImageState::missing: return 1;
+    case ImageState::broken: return 2;
+    default: return 0;
+  }
 }
 
 std::string tooltip_text(int index) {
@@ -111,13 +121,24 @@ void set_macro_key_tooltips(HWND calculator) {
   KeypadRecord* k = keypad_record();
   if (k == nullptr) return;
   std::array<bool, macro_count> changed{};
+  // Called at the end of every run, before its result is drawn: a source
+  // whose text and verdict stand gives the tooltip and label it gave, so its
+  // header is not read again.
+  std::array<bool, macro_count> moved{};
   for (int index = 0; index < macro_count; ++index) {
+    const KeypadRecord::TooltipSource now{macro_images[index].source_changes, tooltip_kind(index)};
+    KeypadRecord::TooltipSource& seen = k->tooltip_sources[index];
+    moved[index] = now.source_changes != seen.source_changes || now.kind != seen.kind;
+    seen = now;
+  }
+  for (int index = 0; index < macro_count; ++index) {
+    if (!moved[index]) continue;
     std::string text = tooltip_text(index);
     changed[index] = text != k->tooltips[index];
     if (changed[index]) k->tooltips[index] = std::move(text);
   }
   for (const KeySpec& key : variant().layout->keys) {
-    if (key.macro == no_macro) continue;
+    if (key.macro == no_macro || !moved[key.macro]) continue;
     const HWND window = WinWindowFromID(calculator, key.id);
     // How to reach the macro itself, on the keys whose macro may be edited.
     if (changed[key.macro])

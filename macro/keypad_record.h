@@ -48,6 +48,13 @@ struct KeypadRecord {
   std::array<std::string, macro_count> tooltips;
   std::array<std::string, macro_count> header_labels;
   std::array<std::string, macro_count> own_labels;
+  // What each macro's tooltip and label were last worked out from: its
+  // source's change count and whether the image was missing or broken.
+  struct TooltipSource {
+    unsigned source_changes = 0;
+    int kind = -1;  // -1: never worked out
+  };
+  std::array<TooltipSource, macro_count> tooltip_sources;
 
   // The editable keys' own window procedures, put back at WM_DESTROY, and
   // the images whose edit has ended and that wait for their reload (edit.cpp).

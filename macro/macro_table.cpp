@@ -173,6 +173,7 @@ void load_macro_image(int index) {
 void release_macro_image(int index) {
   DosWaitEventSem(checks_ended(), SEM_INDEFINITE_WAIT);
   MacroImage& image = macro_images[index];
+  ++image.source_changes;  // every new source is read after a release
   image.source.reset();
   release_tokenized(image.instore);
   image.instore[0] = {0, nullptr};

@@ -40,6 +40,10 @@ struct MacroImage {
   // The file it was read from: the name in the table, or the key set's
   // file of that name (key_set.h). Main thread.
   std::string file;
+  // Counts the changes of the source (main thread): what is worked out from
+  // the source on every run's end (the key's tooltip) is worked out again
+  // only when it moved.
+  unsigned source_changes = 0;
   // Read on the main thread (tooltips) while the thread that tokenizes the
   // image sets it. instore[1] belongs to the thread that tokenizes and runs
   // the image: the runner, the checker for the number check.

@@ -26,6 +26,7 @@
 #include "macro/variant.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/immortal.h"
+#include "platform/pm/keypad.h"
 #include "shell/state_folder.h"
 
 namespace macro {
@@ -128,8 +129,14 @@ void writer(os2::ULONG) {
   }
 }
 
+void post_wake() {
+  if (const os2::HEV wake = keeper().wake; wake != 0) os2::DosPostEventSem(wake);
+}
+
+// A change on the main thread (the precision, the form) wakes the writer
+// once the loop has drawn the key's result; it waits for more changes anyway.
 void wake_writer(Keeper& k) {
-  if (k.wake != 0) os2::DosPostEventSem(k.wake);
+  if (k.wake != 0) pm::after_drawing(post_wake);
 }
 
 // Main thread, under the lock.

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/dos/immortal.h"
+#include "platform/pm/keypad.h"
 #include "shell/atomic_file.h"
 #include "shell/state_folder.h"
 #include "shell/write_all.h"
@@ -280,6 +281,8 @@ void writer() {
   }
 }
 
+void wake_writer() { keeper().wake.notify_one(); }
+
 }  // namespace
 
 std::string clean_line(std::string_view line) {
@@ -350,7 +353,9 @@ void add(std::string_view line) {
       }
     }
   }
-  if (wake) k.wake.notify_one();
+  // After the key's result is drawn: the writer waits 100 ms for more steps
+  // anyway, and its wake-up would hold up the drawing.
+  if (wake) pm::after_drawing(wake_writer);
 }
 
 std::vector<std::string> kept_lines() {

@@ -26,6 +26,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
+#include "platform/pm/core.h"
 #include "platform/pm/fltk_button.h"
 #include "platform/pm/fltk_client.h"
 #include "platform/pm/fltk_entry.h"
@@ -429,10 +430,13 @@ void FltkBackend::wait_at_most(std::chrono::milliseconds limit) {
 // post from the main thread (the first drawing of a frame does), which wakes
 // nothing: that message would wait for the next X event (and what it starts,
 // the macro images' check, would meet the close). So the loop draws first
-// and goes back to its queue if the drawing posted.
+// and goes back to its queue if the drawing posted. With nothing to draw it
+// leaves the flush to Fl::wait: each flush also reads the connection, which
+// is an empty read when no input is there.
 bool FltkBackend::drawn_without_post() {
   posted_here_ = false;
-  Fl::flush();
+  if (Fl::damage() != 0) Fl::flush();
+  detail::run_after_drawing();
   return !posted_here_;
 }
 

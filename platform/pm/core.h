@@ -164,6 +164,11 @@ extern const ClassDescription textview_class;
 // Messages (messages.cpp).
 bool post(os2::HWND hwnd, os2::ULONG msg, os2::MPARAM mp1, os2::MPARAM mp2);
 
+// The jobs asked for by pm::after_drawing (after_drawing.cpp): a backend
+// runs them once it has drawn and flushed, before it sleeps; the loop also
+// runs them while posted messages keep it from sleeping.
+void run_after_drawing();
+
 // Timers (timers.cpp): the time by the timers' clock; the WM_TIMER of the
 // first timer that is due, for a queue that holds nothing else the caller
 // wants; how long until the next one is due (nullopt: none runs); a window's

@@ -145,6 +145,7 @@ bool run_until_idle(os2::HAB hab) {
       os2::WinPeekMsg(hab, &m, 0, 0, 0, os2::PM_REMOVE);
       os2::WinDispatchMsg(hab, &m);
     }
+    detail::run_after_drawing();
     const bool quiet = dos::threads_quiet();
     if (os2::WinPeekMsg(hab, &m, 0, 0, 0, os2::PM_NOREMOVE)) continue;
     if (quiet) return true;

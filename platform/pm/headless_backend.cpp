@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/pm/core.h"
+
 namespace pm::detail {
 
 bool HeadlessBackend::open(std::string_view, std::string&) {
@@ -70,6 +72,7 @@ std::optional<std::size_t> HeadlessBackend::popup_menu(os2::HWND, std::span<cons
 void HeadlessBackend::wait() { wait_at_most(std::chrono::milliseconds(20)); }
 
 void HeadlessBackend::wait_at_most(std::chrono::milliseconds limit) {
+  detail::run_after_drawing();  // nothing to draw here
   std::unique_lock lock(mutex_);
   woken_cv_.wait_for(lock, std::min(limit, std::chrono::milliseconds(20)), [this] { return woken_; });
   woken_ = false;

@@ -32,6 +32,13 @@ void set_copy_source(std::string (*source)());
 bool set_busy_pointer(os2::HWND frame, bool busy, std::chrono::milliseconds delay = {});
 bool busy_pointer(os2::HWND frame);
 
+// Runs `job` once the message loop has drawn what the messages so far
+// changed and sent it to the screen, before the loop sleeps or looks for
+// input again: for work a key sets off that its result on the screen need
+// not wait for (waking another thread). A job asked for twice runs once.
+// Without a message queue, or from another thread, it runs at once.
+void after_drawing(void (*job)());
+
 // A short note drawn small in the upper left corner of an entry field (the
 // display's settings: "18 · SCI"). It is no part of the field's text: never
 // copied, selected or read back with it. Empty: none.

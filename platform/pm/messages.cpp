@@ -148,6 +148,7 @@ BOOL WinGetMsg(HAB, QMSG* msg, HWND filter, ULONG first, ULONG last) {
     }
     if (pace.due()) {
       c.backend->poll();
+      run_after_drawing();  // posts that keep coming never let the loop sleep
       pace.looked();
     }
     if (take(msg, filter, first, last, true)) return msg->msg == WM_QUIT ? FALSE : TRUE;
