@@ -7,7 +7,9 @@
 // printed as "name: value" lines on standard output, the benchmark's own
 // table on standard error.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -275,17 +277,51 @@ void load_macro_images(benchmark::State& st) {
     for (int index = 0; index < macro::macro_count; ++index) macro::load_macro_image(index);
 }
 
+// Every thread of this process on the one processor the caller is on, while
+// it lives, and back on the processors each had before. Unpinned, where the
+// scheduler placed the runner and the echo thread decided each process's
+// wake-ups (same processor or another, asleep or not): the ratio below moved
+// from 1.55 to 1.77 between quiet runs and more under load; on one processor
+// every hand-off is the same switch of threads, in the key as in the
+// denominator.
+class OneProcessor {
+ public:
+  OneProcessor() {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+      const pid_t tid = std::stoi(task.path().filename().string());
+      cpu_set_t before;
+      if (sched_getaffinity(tid, sizeof before, &before) != 0) continue;
+      if (sched_setaffinity(tid, sizeof one, &one) == 0) pinned_.push_back({tid, before});
+    }
+  }
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+  ~OneProcessor() {
+    for (const auto& [tid, before] : pinned_) sched_setaffinity(tid, sizeof before, &before);
+  }
+
+ private:
+  std::vector<std::pair<pid_t, cpu_set_t>> pinned_;
+};
+
 // One operator key over the least the design lets it cost: a bare run of its
-// macro and a round trip to another thread and back, measured in turns of 10
-// each, so that a change in the machine's load meets all three alike; the
-// median of 200 turns' ratios. Printed as key_cpu_ratio for the CPU time of
-// the whole process (the steadier: a slower key path spends more, while the
-// time a thread waits to be woken, which the load moves most, costs none)
-// and returned for the time on the clock. A bare run alone (8 to 13 us) was
-// too small a denominator: a key over it swung from 5.3 to 9.3 between runs.
+// macro and a round trip to another thread and back, in turns of 10 each, so
+// that a change in the machine's load meets all three alike; the median of
+// 200 turns' ratios, after 20 turns that warm all three. All threads run on
+// one processor meanwhile (OneProcessor), the echo thread included, so the
+// thread placement of one process is not compared with another's. Printed as
+// key_cpu_ratio for the CPU time of the whole process and returned for the
+// time on the clock. A slower key path raises both: more work on either
+// thread, or a thread watching the clock, which on one processor also delays
+// the other. A bare run alone (8 to 13 us) was too small a denominator: a key
+// over it swung from 5.3 to 9.3 between runs.
 double key_handoff_ratio() {
   using Clock = std::chrono::steady_clock;
-  constexpr int turns = 200, each = 10;
+  constexpr int warm = 20, turns = 200, each = 10;
+  OneProcessor pinned;
   EchoThread echo;
   ready_for_x();
   std::vector<double> ratios, cpu_ratios;
@@ -294,7 +330,7 @@ double key_handoff_ratio() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
   };
-  for (int turn = 0; turn < turns; ++turn) {
+  for (int turn = 0; turn < warm + turns; ++turn) {
     const double c0 = cpu_now();
     const auto t0 = Clock::now();
     for (int i = 0; i < each; ++i) keypad->press(key_x);
@@ -304,6 +340,7 @@ double key_handoff_ratio() {
     for (int i = 0; i < each; ++i) echo.round_trip();
     const auto t3 = Clock::now();
     const double c3 = cpu_now();
+    if (turn < warm) continue;
     cpu_ratios.push_back((c1 - c0) / (c3 - c1));
     ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
                      std::chrono::duration<double>(t3 - t1).count());
