@@ -12,6 +12,7 @@
 
 #include "macro/versions.h"
 #include "tests/check/support.h"
+#include "tests/support/file_text.h"
 #include "tests/support/key_driver.h"
 #include "tests/support/state_home.h"
 #include "tests/support/work_folder.h"
@@ -38,6 +39,20 @@ int count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The shipped macros in a folder of the test's own, an editor that makes
+// `script`'s change to the file it is given, and a state folder of its own.
+struct EditPlace {
+  EditPlace(const std::string& name, const char* script)
+      : folder(name, WorkFolder::Place::aside), tools(name + "-tools", WorkFolder::Place::aside) {
+    folder.copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
+    editor = "TOVALIN_EDITOR=" + tools.write_program("editor", script).string();
+  }
+  WorkFolder folder;
+  WorkFolder tools;
+  std::string editor;  // the setting that names it
+  std::string state = "XDG_STATE_HOME=" + test_support::fresh_state_home();
+};
+
 TEST(EditCheck, AFailedExampleSoundsTheAlarmAndSaysWhichButTheEditStays) {
   WorkFolder folder("edit-check", WorkFolder::Place::aside);
   folder.copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
@@ -57,26 +72,21 @@ TEST(EditCheck, AFailedExampleSoundsTheAlarmAndSaysWhichButTheEditStays) {
 }
 
 TEST(EditCheck, AnEditThatKeepsItsExamplesIsQuiet) {
-  WorkFolder folder("edit-quiet", WorkFolder::Place::aside);
-  folder.copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
-  WorkFolder tools("edit-quiet-tools", WorkFolder::Place::aside);
-  const auto editor = tools.write_program("editor", comments_plus);
+  EditPlace place("edit-quiet", comments_plus);
+  auto& [folder, tools, editor, state] = place;
   const auto run = test_support::run_key_driver(folder.path(), "tovalin4", "right:+ 2 + 3 =",
-                                                with_settings({"TOVALIN_EDITOR=" + editor.string()}));
+                                                with_settings({editor}));
   EXPECT_EQ(run.displays(), "0 0 2 2 3 5");
   EXPECT_TRUE(run.errors.empty()) << run.errors.front();
 }
 
 TEST(Versions, EachEditIsKeptAndRevertStepsBack) {
-  WorkFolder folder("revert", WorkFolder::Place::aside);
-  folder.copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
-  WorkFolder tools("revert-tools", WorkFolder::Place::aside);
-  const std::string state = "XDG_STATE_HOME=" + test_support::fresh_state_home();
-  const auto editor = tools.write_program("editor", comments_plus);
+  EditPlace place("revert", comments_plus);
+  auto& [folder, tools, editor, state] = place;
   const std::string shipped = folder.read("PLUS.CAL");
   for (int edit = 0; edit < 2; ++edit)
     test_support::run_key_driver(folder.path(), "tovalin4", "right:+",
-                                 with_settings({"TOVALIN_EDITOR=" + editor.string(), state}));
+                                 with_settings({editor, state}));
   ASSERT_EQ(folder.read("PLUS.CAL"), shipped + "/* mine */\n/* mine */\n");
 
   auto run = run_program("tovalin4", {"--revert", "plus.cal"}, folder.path(), {state});
@@ -98,9 +108,7 @@ TEST(Versions, EachEditIsKeptAndRevertStepsBack) {
   EXPECT_EQ(folder.read("PLUS.CAL"), shipped);
   bool kept = false;
   for (const auto& v : fs::directory_iterator(fs::path(state.substr(15)) / "tovalin/versions/PLUS.CAL")) {
-    std::ifstream in(v.path());
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    kept = kept || text == "return 'mine'\n";
+    kept = kept || test_support::file_text(v.path()) == "return 'mine'\n";
   }
   EXPECT_TRUE(kept);
 
@@ -115,15 +123,12 @@ TEST(Versions, EachEditIsKeptAndRevertStepsBack) {
 // The key's menu does what --revert does, reads the macro again and runs
 // its examples; the driver's menu:KEY:ITEM picks the item.
 TEST(KeyMenu, RevertAndShippedPutTheTextBackAndTheKeyRunsIt) {
-  WorkFolder folder("menu-revert", WorkFolder::Place::aside);
-  folder.copy_from(TOVALIN_SOURCE_DIR "/macros", ".CAL");
-  WorkFolder tools("menu-revert-tools", WorkFolder::Place::aside);
-  const std::string state = "XDG_STATE_HOME=" + test_support::fresh_state_home();
-  const auto editor = tools.write_program("editor", breaks_plus);
+  EditPlace place("menu-revert", breaks_plus);
+  auto& [folder, tools, editor, state] = place;
   const std::string shipped = folder.read("PLUS.CAL");
   auto run = test_support::run_key_driver(
       folder.path(), "tovalin4", "right:+ 2 + 3 = menu:+:Revert 2 + 3 = menu:+:Revert",
-      with_settings({"TOVALIN_EDITOR=" + editor.string(), state}));
+      with_settings({editor, state}));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.displays(), "0 0! 2 2 3 6 6 2 2 3 5 5!");
   EXPECT_EQ(folder.read("PLUS.CAL"), shipped);
@@ -135,10 +140,8 @@ TEST(KeyMenu, RevertAndShippedPutTheTextBackAndTheKeyRunsIt) {
   EXPECT_NE(errors.find("no earlier version of PLUS.CAL is kept\n"), std::string::npos) << errors;
   // The broken text is kept, as a revert keeps it.
   std::string kept;
-  for (const auto& v : fs::directory_iterator(fs::path(state.substr(15)) / "tovalin/versions/PLUS.CAL")) {
-    std::ifstream in(v.path());
-    kept += v.path().filename().string() + ":" + std::string((std::istreambuf_iterator<char>(in)), {});
-  }
+  for (const auto& v : fs::directory_iterator(fs::path(state.substr(15)) / "tovalin/versions/PLUS.CAL"))
+    kept += v.path().filename().string() + ":" + test_support::file_text(v.path());
   EXPECT_NE(kept.find("-replaced:"), std::string::npos);
   EXPECT_NE(kept.find("b = b + 1"), std::string::npos);
 
@@ -197,11 +200,8 @@ TEST(ShippedUpdate, UneditedMacrosFollowTheShippedOnesEditedOnesAreSaidOnce) {
     EXPECT_EQ(count(run.err, "a newer shipped version of MINUS.CAL exists"), start == 0 ? 1 : 0) << run.err;
     EXPECT_EQ(count(run.err, "PLUS.CAL is updated"), start == 0 ? 1 : 0) << run.err;
   }
-  std::ifstream plus(folder / "PLUS.CAL"), minus(folder / "MINUS.CAL");
-  const std::string plus_text((std::istreambuf_iterator<char>(plus)), {});
-  const std::string minus_text((std::istreambuf_iterator<char>(minus)), {});
-  EXPECT_EQ(plus_text, v2.read("PLUS.CAL"));
-  EXPECT_EQ(minus_text, v1.read("MINUS.CAL") + "/* mine */\n");
+  EXPECT_EQ(test_support::file_text(folder / "PLUS.CAL"), v2.read("PLUS.CAL"));
+  EXPECT_EQ(test_support::file_text(folder / "MINUS.CAL"), v1.read("MINUS.CAL") + "/* mine */\n");
 
   // A --check of another folder updates nothing.
   WorkFolder other("shipped-other", WorkFolder::Place::aside);

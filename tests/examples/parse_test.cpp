@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/examples.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -70,10 +69,7 @@ TEST(Examples, EveryShippedMacroHasTwoWellFormed) {
   // The default set's files and each key set's (macros/sets/NAME/).
   for (const auto& entry : std::filesystem::recursive_directory_iterator(TOVALIN_SOURCE_DIR "/macros")) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto examples = parse_examples(text.str());
+    const auto examples = parse_examples(test_support::file_text(entry.path()));
     EXPECT_GE(examples.size(), 2u) << entry.path();
     for (const auto& e : examples) EXPECT_EQ(e.malformed, "") << entry.path() << ": " << e.text;
     // Right after the header's first line, where the reader meets them.

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/faults/support.h"
+#include "tests/support/file_text.h"
 
 namespace faults {
 namespace {
@@ -72,8 +72,7 @@ TEST_P(Files, AnUnusableMacroIsNamedAndOnlyItsKeyFails) {
 INSTANTIATE_TEST_SUITE_P(Faults, Files, testing::ValuesIn(unusable));
 
 std::string shipped(const char* name) {
-  std::ifstream in(std::string(TOVALIN_SOURCE_DIR "/macros/") + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return test_support::file_text(std::string(TOVALIN_SOURCE_DIR "/macros/") + name);
 }
 
 constexpr std::size_t ten_mib = 10u << 20;

@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "macro/environment.h"
 #include "macro/macro_table.h"
 #include "macro/registers.h"
 #include "macro/state.h"
 #include "platform/rexx/rexx.h"
+#include "tests/support/file_text.h"
 
 namespace macro_test {
 namespace {
@@ -74,10 +73,7 @@ Image& image_of(std::string_view file) {
   auto found = images.find(file);
   if (found == images.end()) {
     found = images.try_emplace(std::string(file)).first;
-    std::ifstream in(std::string(TOVALIN_SOURCE_DIR "/macros/") + std::string(file), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    found->second.source = text.str();
+    found->second.source = test_support::file_text(std::string(TOVALIN_SOURCE_DIR "/macros/") + std::string(file));
   }
   return found->second;
 }

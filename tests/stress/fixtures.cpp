@@ -1,15 +1,13 @@
 #include "tests/stress/fixtures.h"
 
-#include <fstream>
-#include <iterator>
+#include "tests/support/file_text.h"
 
 namespace stress {
 
 namespace {
 
 std::string shipped(const std::string& name) {
-  std::ifstream in(std::string(TOVALIN_SOURCE_DIR) + "/macros/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  return test_support::file_text(std::string(TOVALIN_SOURCE_DIR) + "/macros/" + name);
 }
 
 // What each of them does when its key runs it; the rest are the shipped ones.

@@ -20,9 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +38,7 @@
 #include "resources/controls.h"
 #include "shell/state_folder.h"
 #include "tests/stress/fixtures.h"
+#include "tests/support/file_text.h"
 #include "tests/support/program.h"
 #include "tests/support/work_folder.h"
 
@@ -151,9 +150,7 @@ void check_state_file(std::string_view program, const std::string& where) {
   std::string error;
   const auto file = shell::state_file(program, ".state", error);
   ASSERT_TRUE(file) << error;
-  std::ifstream in(*file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::string text = test_support::file_text(*file);
   macro::SavedState expected;
   expected.precision = macro::state.precision;
   expected.form = macro::state.form;
@@ -165,7 +162,7 @@ void check_state_file(std::string_view program, const std::string& where) {
     EXPECT_EQ(macro::format_state(expected), macro::format_state({})) << where;
     return;
   }
-  const macro::ParsedState kept = macro::parse_state(text.str());
+  const macro::ParsedState kept = macro::parse_state(text);
   EXPECT_EQ(kept.damage, "") << where;
   EXPECT_EQ(kept.saved.precision, expected.precision) << where;
   EXPECT_EQ(kept.saved.form, expected.form) << where;

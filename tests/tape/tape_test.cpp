@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/key_driver.h"
 #include "tests/support/state_home.h"
 #include "tests/support/work_folder.h"
@@ -52,12 +53,7 @@ struct Place {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  static std::string bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  static std::string bytes(const fs::path& file) { return test_support::file_text(file); }
 };
 
 struct Steps {
