@@ -129,10 +129,8 @@ void set_macro_key_tooltips(HWND calculator) {
     const KeypadRecord::TooltipSource now{macro_images[index].source_changes, tooltip_kind(index)};
     KeypadRecord::TooltipSource& seen = k->tooltip_sources[index];
     moved[index] = now.source_changes != seen.source_changes || now.kind != seen.kind;
-    seen = now;
-  }
-  for (int index = 0; index < macro_count; ++index) {
     if (!moved[index]) continue;
+    seen = now;
     std::string text = tooltip_text(index);
     changed[index] = text != k->tooltips[index];
     if (changed[index]) k->tooltips[index] = std::move(text);
