@@ -67,10 +67,10 @@ void init_state() {
   reset_typing();
   drop_operator();
   give_up_memory_key();
-  std::strcpy(record.precision, "9");
-  record.form = 0;
-  record.edit_open = false;
-  record.run_pending = false;
+  set_precision("9");
+  set_form(0);
+  end_edit();
+  end_run();
   record.accumulator_whole.clear();
   record.memory_value_whole.clear();
   load_entry(record.accumulator);
