@@ -19,6 +19,7 @@
 #include "macro/state.h"
 #include "macro/tell.h"
 #include "macro/variant.h"
+#include "platform/dos/shared_processor.h"
 #include "platform/rexx/memory_ceiling.h"
 #include "platform/rexx/result_area.h"
 #include "platform/rexx/stack_guard.h"
@@ -46,6 +47,7 @@ std::atomic<bool> halt_wanted{false};
 HWND image_check_frame = 0;  // written before the check is wanted, read after
 HEV wake_event = 0;
 TID runner_tid = 0;
+std::atomic<int> runner_kernel_tid{0};  // for the hand-off on one processor
 bool runner_started = false;
 thread_local bool t_on_runner = false;
 // Written by the run on the runner, read by its completion on the main
@@ -170,7 +172,13 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
     WinPostMsg(request.frame, completion, nullptr, nullptr);
     return ERROR_INVALID_PARAMETER;
   }
-  return DosPostEventSem(wake_event);
+  // The runner, woken on this processor, runs the macro at once, and the
+  // answer of a short run is posted before this thread runs again: no
+  // processor has to wake for the run, none for its answer.
+  const dos::SharedProcessor one_processor(runner_kernel_tid.load());
+  const APIRET posted = DosPostEventSem(wake_event);
+  if (posted == NO_ERROR) one_processor.let_partner_run();
+  return posted;
 }
 
 void check_images_on_runner() {
@@ -199,6 +207,7 @@ void guard_macro_stack() {
 
 void macro_runner(ULONG event) {
   t_on_runner = true;
+  runner_kernel_tid = dos::kernel_thread_id();
   guard_macro_stack();
   for (;;) {
     DosWaitEventSem(event, SEM_INDEFINITE_WAIT);
