@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiet_run.h"
 #include "bench/screen_process.h"
 #include "bench/screen_x.h"
 
@@ -419,6 +420,19 @@ int run(int argc, char** argv) {
          {"digit_to_screen", "equal_to_screen", "warm_start", "cold_start", "startup_cpu", "peak_rss",
           "cpu_per_key"})
       std::printf("%s_vs_%s: %.2f\n", figure, anchor.c_str(), t.at(figure) / m[anchor].at(figure));
+    // The least "=" and a key's CPU can be with this interpreter: the keypad's
+    // own digit (or the plain FLTK keypad's CPU per key) and the bare run of
+    // PLUS.CAL, as if handing the run over and back cost nothing. Of the five
+    // keys of "2 + 3 = C" two run a macro.
+    const double run = quiet_run_us(dir + "/PLUS.CAL", quiet_ms);
+    if (run > 0) {
+      std::printf("plus_run_after_quiet_us: %.1f\n", run);
+      std::printf("equal_bound_vs_%s: %.2f\n", anchor.c_str(),
+                  (t.at("digit_to_screen") + run) / m[anchor].at("equal_to_screen"));
+      if (m.contains("floor"))
+        std::printf("cpu_per_key_bound_vs_%s: %.2f\n", anchor.c_str(),
+                    (m["floor"].at("cpu_per_key") + run * 2 / 5) / m[anchor].at("cpu_per_key"));
+    }
     if (m.contains("floor")) {
       const auto& fl = m["floor"];
       std::printf("key_to_screen_ratio: %.2f\n", t.at("equal_to_screen") / fl.at("equal_to_screen"));
