@@ -34,16 +34,17 @@ double quiet_run_us(const std::string& file, int quiet_ms) {
   RexxRegisterFunctionExe("CalcPrecision", reinterpret_cast<RexxFunctionHandler*>(precision));
   RexxRegisterFunctionExe("CalcForm", reinterpret_cast<RexxFunctionHandler*>(form));
   RXSTRING instore[2] = {{source.size(), source.data()}, {0, nullptr}};
+  char tokenize_only[] = "//T", two[] = "2", three[] = "3";
   RXSTRING arguments[2];
-  MAKERXSTRING(arguments[0], "//T", 3);
+  MAKERXSTRING(arguments[0], tokenize_only, 3);
   SHORT rc = 0;
   RXSTRING result{0, nullptr};
   // Tokenized once, as the calculator does; then only the image runs.
   if (RexxStart(1, arguments, "PLUS.CAL", instore, "Calculator", RXCOMMAND, nullptr, &rc, &result) != 0 ||
       instore[1].strptr == nullptr)
     return -1;
-  MAKERXSTRING(arguments[0], "2", 1);
-  MAKERXSTRING(arguments[1], "3", 1);
+  MAKERXSTRING(arguments[0], two, 1);
+  MAKERXSTRING(arguments[1], three, 1);
   std::vector<double> times;
   for (int i = 0; i < 200; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(quiet_ms));
