@@ -7,6 +7,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/pm/backend.h"
+#include "platform/pm/core.h"
 #include "platform/pm/headless.h"
 #include "resources/controls.h"
 
@@ -61,8 +62,16 @@ bool RunningProgram::settle() {
 }
 
 void RunningProgram::dispatch_queued() {
+  std::size_t queued = 0;
+  {
+    pm::detail::Core& core = pm::detail::core();
+    std::lock_guard guard(core.lock);
+    queued = core.queue.size();
+  }
   QMSG message{};
-  while (WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) && message.msg != WM_QUIT) {
+  for (std::size_t left = queued + follow_ups;
+       left > 0 && WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_NOREMOVE) && message.msg != WM_QUIT;
+       --left) {
     WinPeekMsg(session_.hab, &message, NULLHANDLE, 0, 0, PM_REMOVE);
     WinDispatchMsg(session_.hab, &message);
   }

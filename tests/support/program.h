@@ -46,7 +46,11 @@ class RunningProgram {
   // false, leaving WM_QUIT next, as soon as WM_QUIT is next.
   bool settle();
   // Delivers what is queued now without waiting for other threads (a run
-  // or an editor may still be going on).
+  // or an editor may still be going on), and what those messages post in
+  // turn: at most `follow_ups` more than were queued at the call, so that a
+  // run that posts without end (a macro printing forever) cannot keep it
+  // delivering. What is left stays queued for the next call.
+  static constexpr std::size_t follow_ups = 16;
   void dispatch_queued();
 
   // A control by its label as it reads now, "display" for the display, or
