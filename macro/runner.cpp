@@ -47,7 +47,12 @@ std::atomic<bool> halt_wanted{false};
 HWND image_check_frame = 0;  // written before the check is wanted, read after
 HEV wake_event = 0;
 TID runner_tid = 0;
-std::atomic<int> runner_kernel_tid{0};  // for the hand-off on one processor
+// The runner as the main thread's partner on one processor; only the main
+// thread touches it, once the runner has told its id.
+dos::ProcessorPartner runner_partner;
+std::atomic<int> runner_kernel_tid{0};
+// Set by the runner while it performs a run, until its completion is posted.
+std::atomic<bool> performing{false};
 bool runner_started = false;
 thread_local bool t_on_runner = false;
 // Written by the run on the runner, read by its completion on the main
@@ -175,9 +180,13 @@ APIRET queue_run(int macro, const RXSTRING& argument1, const RXSTRING* argument2
   // The runner, woken on this processor, runs the macro at once, and the
   // answer of a short run is posted before this thread runs again: no
   // processor has to wake for the run, none for its answer.
-  const dos::SharedProcessor one_processor(runner_kernel_tid.load());
+  runner_partner.set(runner_kernel_tid.load());
+  const bool together = runner_partner.bring_to_caller();
   const APIRET posted = DosPostEventSem(wake_event);
-  if (posted == NO_ERROR) one_processor.let_partner_run();
+  if (posted != NO_ERROR || !together) return posted;
+  runner_partner.let_run();
+  // Not over yet (or not begun): a long run is not kept on the keypad's processor.
+  if (run_wanted.load() || performing.load()) runner_partner.set_free();
   return posted;
 }
 
@@ -221,8 +230,10 @@ void macro_runner(ULONG event) {
     if (variant().hooks.run_starting) variant().hooks.run_starting();
     // A copy: nothing below reads the request the main thread may fill next.
     const RunRequest run = request;
+    performing = true;
     perform(run);
     WinPostMsg(run.frame, run.completion, nullptr, nullptr);
+    performing = false;
   }
 }
 

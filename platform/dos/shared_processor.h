@@ -5,34 +5,37 @@
 // threads there, and the answer is in the caller's queue when it runs again.
 #pragma once
 
-#include <sched.h>
-
 namespace dos {
 
-// The kernel's id of the calling thread, for the calls below.
+// The kernel's id of the calling thread, for the partner below.
 int kernel_thread_id();
 
-// Puts the calling thread and `partner` on the processor the caller runs on.
-// False (nothing changed) when the system refuses it or the caller's own
-// processor is not known; the hand-off then works as before, only slower.
-class SharedProcessor {
+// The worker a thread hands its jobs to. Only the handing thread calls it.
+// The worker stays on the processor it was last brought to while it sleeps,
+// so that a caller still on that processor changes nothing for the next job;
+// the handing thread's own processors are never changed.
+class ProcessorPartner {
  public:
-  explicit SharedProcessor(int partner);
-  // Both threads get back the processors they were allowed before, so that a
-  // job that runs long is free to move to an idle processor.
-  ~SharedProcessor();
-  SharedProcessor(const SharedProcessor&) = delete;
-  SharedProcessor& operator=(const SharedProcessor&) = delete;
+  // `partner` from kernel_thread_id() on the worker; 0 until it is known.
+  void set(int partner) { partner_ = partner; }
 
-  bool shared() const { return shared_; }
-  // Lets the partner, woken just before, run first: a job shorter than its
-  // time slice is done when this returns.
-  void let_partner_run() const;
+  // Puts the worker on the processor the caller runs on; false (and nothing
+  // changed) when the system refuses it or the processor is not known, and
+  // the hand-off then works as before, only slower.
+  bool bring_to_caller();
+  // Lets the worker, woken on the caller's processor just before, run first:
+  // a job shorter than its time slice is done when this returns.
+  void let_run() const;
+  // A job that runs on: the worker may go to any processor the caller may,
+  // so that it moves to an idle one and leaves the caller's to the caller.
+  void set_free();
+
+  // The processor the worker was brought to; -1 when it is free.
+  int processor() const { return processor_; }
 
  private:
-  int partner_;
-  bool shared_ = false;
-  cpu_set_t mine_{}, theirs_{};  // what each was allowed before
+  int partner_ = 0;
+  int processor_ = -1;
 };
 
 }  // namespace dos

@@ -67,60 +67,61 @@ class KeepOwnSet {
   cpu_set_t saved_;
 };
 
-TEST(SharedProcessor, BothThreadsRunOnTheCallersProcessorAndGetTheirOwnSetsBack) {
+TEST(ProcessorPartner, TheWorkerGoesToTheCallersProcessorAndIsSetFreeToTheCallersSet) {
   const KeepOwnSet keep;
   Partner partner;
-  const cpu_set_t partner_before = allowed(partner.tid());
-  {
-    const dos::SharedProcessor one(partner.tid());
-    ASSERT_TRUE(one.shared());
-    const cpu_set_t mine = allowed(0), theirs = allowed(partner.tid());
-    EXPECT_EQ(CPU_COUNT(&mine), 1);
-    EXPECT_TRUE(CPU_EQUAL(&mine, &theirs));
-    EXPECT_TRUE(CPU_ISSET(sched_getcpu(), &mine));
-    one.let_partner_run();
-  }
-  const cpu_set_t mine_after = allowed(0), partner_after = allowed(partner.tid());
-  EXPECT_TRUE(CPU_EQUAL(&mine_after, &keep.saved()));
-  EXPECT_TRUE(CPU_EQUAL(&partner_after, &partner_before));
+  dos::ProcessorPartner worker;
+  worker.set(partner.tid());
+  ASSERT_TRUE(worker.bring_to_caller());
+  const cpu_set_t theirs = allowed(partner.tid());
+  EXPECT_EQ(CPU_COUNT(&theirs), 1);
+  EXPECT_TRUE(CPU_ISSET(worker.processor(), &theirs));
+  EXPECT_TRUE(CPU_ISSET(sched_getcpu(), &theirs));
+  const cpu_set_t mine = allowed(0);
+  EXPECT_TRUE(CPU_EQUAL(&mine, &keep.saved())) << "the caller's own set is never changed";
+  worker.let_run();
+  worker.set_free();
+  EXPECT_EQ(worker.processor(), -1);
+  const cpu_set_t freed = allowed(partner.tid());
+  EXPECT_TRUE(CPU_EQUAL(&freed, &keep.saved()));
 }
 
-// A set narrowed from outside (taskset) is what the thread gets back.
-TEST(SharedProcessor, ANarrowedSetIsKeptAndAPartnerBarredFromTheProcessorIsLeftAlone) {
+// A set narrowed from outside (taskset) since: the freed worker gets the
+// caller's set as it is now, and a worker already here needs no call.
+TEST(ProcessorPartner, AFreedWorkerTakesTheCallersSetAsItIsNow) {
   const KeepOwnSet keep;
   if (CPU_COUNT(&keep.saved()) < 2) GTEST_SKIP() << "one processor only";
-  int first = -1, second = -1;
-  for (int cpu = 0; cpu < CPU_SETSIZE && second < 0; ++cpu)
-    if (CPU_ISSET(cpu, &keep.saved())) (first < 0 ? first : second) = cpu;
+  int first = -1;
+  for (int cpu = 0; cpu < CPU_SETSIZE && first < 0; ++cpu)
+    if (CPU_ISSET(cpu, &keep.saved())) first = cpu;
   Partner partner;
-  const cpu_set_t here = only(first), there = only(second);
+  dos::ProcessorPartner worker;
+  worker.set(partner.tid());
+  const cpu_set_t here = only(first);
   ASSERT_EQ(sched_setaffinity(0, sizeof here, &here), 0);
-  ASSERT_EQ(sched_setaffinity(partner.tid(), sizeof there, &there), 0);
-  {
-    const dos::SharedProcessor one(partner.tid());
-    EXPECT_FALSE(one.shared());
-    const cpu_set_t theirs = allowed(partner.tid());
-    EXPECT_TRUE(CPU_EQUAL(&theirs, &there));
-  }
-  cpu_set_t both = here;
-  CPU_SET(second, &both);
-  ASSERT_EQ(sched_setaffinity(partner.tid(), sizeof both, &both), 0);
-  {
-    const dos::SharedProcessor one(partner.tid());
-    EXPECT_TRUE(one.shared());
-  }
-  const cpu_set_t theirs = allowed(partner.tid());
-  EXPECT_TRUE(CPU_EQUAL(&theirs, &both));
+  ASSERT_TRUE(worker.bring_to_caller());
+  EXPECT_EQ(worker.processor(), first);
+  // Moved under it from outside: still "here" to the partner, which asks
+  // the system nothing when the caller has not moved.
+  const cpu_set_t elsewhere = keep.saved();
+  ASSERT_EQ(sched_setaffinity(partner.tid(), sizeof elsewhere, &elsewhere), 0);
+  EXPECT_TRUE(worker.bring_to_caller());
+  worker.set_free();
+  const cpu_set_t freed = allowed(partner.tid());
+  EXPECT_TRUE(CPU_EQUAL(&freed, &here));
 }
 
-TEST(SharedProcessor, NoPartnerOrOneThatIsGoneChangesNothing) {
+TEST(ProcessorPartner, NoWorkerOrOneThatIsGoneChangesNothing) {
   const KeepOwnSet keep;
   int gone = 0;
   std::thread([&] { gone = dos::kernel_thread_id(); }).join();
   for (const int partner : {0, -1, gone}) {
-    const dos::SharedProcessor one(partner);
-    EXPECT_FALSE(one.shared()) << partner;
-    one.let_partner_run();
+    dos::ProcessorPartner worker;
+    worker.set(partner);
+    EXPECT_FALSE(worker.bring_to_caller()) << partner;
+    EXPECT_EQ(worker.processor(), -1) << partner;
+    worker.let_run();
+    worker.set_free();
     const cpu_set_t mine = allowed(0);
     EXPECT_TRUE(CPU_EQUAL(&mine, &keep.saved())) << partner;
   }
