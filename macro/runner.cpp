@@ -226,11 +226,16 @@ void macro_runner(ULONG event) {
       check_unchecked_images();
       WinPostMsg(image_check_frame, UM_IMAGES_CHECKED, nullptr, nullptr);
     }
-    if (!run_wanted.exchange(false)) continue;
+    // Marked before the request is taken, so that the main thread never sees
+    // a run neither wanted nor performing while it is about to start.
+    performing = true;
+    if (!run_wanted.exchange(false)) {
+      performing = false;
+      continue;
+    }
     if (variant().hooks.run_starting) variant().hooks.run_starting();
     // A copy: nothing below reads the request the main thread may fill next.
     const RunRequest run = request;
-    performing = true;
     perform(run);
     WinPostMsg(run.frame, run.completion, nullptr, nullptr);
     performing = false;
