@@ -111,7 +111,7 @@ void Button::draw_focus_ring() {
 void Button::draw_push() {
   draw_box(pressed_ ? FL_DOWN_BOX : FL_UP_BOX, color());
   const int d = pressed_ ? 1 : 0;  // the label sinks with the key
-  draw_text(x() + d, y() + d, w(), h(), FL_ALIGN_CENTER);
+  draw_text(x() + d, y() + d, w(), h(), FL_ALIGN_CENTER, false);
 }
 
 void Button::draw_check() {
@@ -129,16 +129,21 @@ void Button::draw_check() {
     fl_line_style(0);
   }
   const int tx = bx + side + side / 2;
-  draw_text(tx, y(), x() + w() - tx, h(), FL_ALIGN_LEFT);
+  draw_text(tx, y(), x() + w() - tx, h(), FL_ALIGN_LEFT, true);
 }
 
 // Labels are drawn as plain text: '@' and '&' mean nothing special here.
-void Button::draw_text(int x, int y, int w, int h, Fl_Align align) {
+// A key's label needs no clip of its own: the key's rectangle, which
+// draw_buffered clips to, bounds it on every side (it sinks inside the key
+// when pressed), and each clip would cost every press three regions and two
+// requests to the X server. A box's label is clipped where it starts, after
+// the box, which cuts the edge of a glyph that leans left.
+void Button::draw_text(int x, int y, int w, int h, Fl_Align align, bool clipped) {
   fl_font(ui_font, ui_font_size());
   fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-  fl_push_clip(x, y, w, h);
-  fl_draw(text_.c_str(), x, y, w, h, align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);
-  fl_pop_clip();
+  if (clipped) fl_push_clip(x, y, w, h);
+  fl_draw(text_.c_str(), x, y, w, h, align | FL_ALIGN_INSIDE, nullptr, 0);
+  if (clipped) fl_pop_clip();
 }
 
 }  // namespace pm::fltk

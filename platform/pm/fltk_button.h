@@ -35,7 +35,7 @@ class Button final : public Fl_Widget, public Mirror {
   int report(int event);
   void draw_push();
   void draw_check();
-  void draw_text(int x, int y, int w, int h, Fl_Align align);
+  void draw_text(int x, int y, int w, int h, Fl_Align align, bool clipped);
   void draw_focus_ring();
 
   os2::HWND hwnd_;
