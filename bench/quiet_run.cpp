@@ -29,8 +29,7 @@ APIRET APIENTRY form(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) { return an
 double quiet_run_us(const std::string& file, int quiet_ms) {
   std::ifstream in(file, std::ios::binary);
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return -1;
-  if (source.empty()) return -1;
+  if (source.empty()) return -1;  // not there, or not readable
   RexxRegisterFunctionExe("CalcPrecision", reinterpret_cast<RexxFunctionHandler*>(precision));
   RexxRegisterFunctionExe("CalcForm", reinterpret_cast<RexxFunctionHandler*>(form));
   RXSTRING instore[2] = {{source.size(), source.data()}, {0, nullptr}};

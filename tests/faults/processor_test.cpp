@@ -49,8 +49,7 @@ TEST(Processors, ALongRunIsFreeToRunOnAnyProcessorTheKeypadMay) {
   keypad.settle();
   EXPECT_FALSE(macro::state.run_pending);
   // A short run afterwards still gives its answer.
-  for (const char* key : {"C", "2", "+", "3", "="}) keypad.click(key);
-  keypad.settle();
+  keypad.press("C 2 + 3 =");
   EXPECT_EQ(keypad.display(), "5");
   EXPECT_TRUE(keypad.close());
 }
