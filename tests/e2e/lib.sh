@@ -45,10 +45,11 @@ e2e_xdotool() { xdotool "$@" 2>/dev/null; }
 # The WM_DELETE_WINDOW sender, built once per test.
 cc -o "$e2e_tmp/wm_close" "$e2e_root/tests/e2e/wm_close.c" -lX11 || e2e_fail "cannot build wm_close"
 
-# Polls `command...` every 0.1 s until it succeeds or about 10 s have gone.
+# Polls `command...` every 0.1 s until it succeeds or about 10 s have gone
+# (e2e_until_tenths tenths of a second, where a script sets it).
 e2e_until() {
   local i
-  for i in $(seq 100); do
+  for i in $(seq "${e2e_until_tenths:-100}"); do
     "$@" && return 0
     sleep 0.1
   done
