@@ -57,6 +57,7 @@ echo 'trace off' | ./dev keys tovalin6 'Trace Off' 2 + 3 =	output
 ./dev fuzz [SECONDS]	instead ./dev fuzz 1
 ./dev stress [N]	instead ./dev stress 20
 ./dev screenshots [DIR]	instead ./dev screenshots "$tmp/screenshots"
+./dev hot-code [FILE]	instead ./dev hot-code "$tmp/hot_code.ld"
 ./dev bench	figures
 ./dev bench --peers	not run: it installs other calculators into the system with apt before it measures them; ./dev bench, run above, is the same run without them
 ./dev bench [--peers]	not run: the form of ./dev bench and ./dev bench --peers
