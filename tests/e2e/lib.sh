@@ -194,12 +194,7 @@ e2e_running() { kill -0 "$e2e_pid" 2>/dev/null; }
 # the program to end and checks it ended with status 0.
 e2e_close() {
   "$e2e_tmp/wm_close" "$e2e_window"
-  local i
-  for i in $(seq 100); do
-    e2e_running || break
-    sleep 0.1
-  done
-  e2e_running && e2e_fail "$e2e_program still runs after the close request"
+  e2e_until eval '! e2e_running' || e2e_fail "$e2e_program still runs after the close request"
   local status=0
   wait "$e2e_pid" || status=$?
   e2e_pid=

@@ -29,13 +29,9 @@ case $program in
   tovalin2) files=("$e2e_root"/macros/PROGRAM1.TVL "$e2e_root"/macros/PROGRAM2.TVL) ;;
   *) files=("$e2e_root"/macros/*.CAL) ;;
 esac
-# close: the window manager's request, and the end of the program (and of
-# its profile) awaited.
+# close: the program ended by the window manager's request, and its profile there.
 close() {
-  "$e2e_tmp/wm_close" "$e2e_window"
-  e2e_until eval '! e2e_running'
-  wait "$e2e_pid" || true
-  e2e_pid=
+  e2e_close
   [ -s "$HOT_CODE_PROFILE" ] || e2e_fail "no profile of $program in $HOT_CODE_PROFILE"
 }
 
