@@ -3,7 +3,11 @@
 #define INCL_RXFUNC
 #include <rexxsaa.h>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -23,6 +27,11 @@ APIRET APIENTRY answer(RXSTRING* result, const char* text) {
 
 APIRET APIENTRY precision(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) { return answer(result, "9"); }
 APIRET APIENTRY form(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING result) { return answer(result, "SCIENTIFIC"); }
+
+double median_of(std::vector<double>& times) {
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
 
 }  // namespace
 
@@ -57,8 +66,59 @@ double quiet_run_us(const std::string& file, int quiet_ms) {
     times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   RexxFreeMemory(instore[1].strptr);
-  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-  return times[times.size() / 2];
+  return median_of(times);
+}
+
+double quiet_handoff_us(int quiet_ms) {
+  constexpr int rounds = 200;
+  // Round n asks with `asked` = n and is answered with `answered` = n; 0
+  // ends the partner.
+  std::atomic<int> asked{-1}, answered{-1}, partner_tid{0};
+  std::thread partner([&] {
+    partner_tid = static_cast<int>(gettid());
+    partner_tid.notify_one();
+    for (int last = -1;;) {
+      asked.wait(last);
+      last = asked.load();
+      answered = last;
+      answered.notify_one();
+      if (last == 0) return;
+    }
+  });
+  partner_tid.wait(0);
+  // On one processor, as the calculator hands its runs over: across two the
+  // round trip pays for waking a sleeping processor, which is not the least.
+  int cpu = -1;
+  const auto follow = [&] {
+    const int now = sched_getcpu();
+    if (now == cpu) return true;
+    cpu_set_t here;
+    CPU_ZERO(&here);
+    if (now < 0 || now >= CPU_SETSIZE) return false;
+    CPU_SET(now, &here);
+    cpu = now;
+    return sched_setaffinity(partner_tid, sizeof here, &here) == 0;
+  };
+  std::vector<double> times;
+  int previous = -1;
+  for (int n = 1; n <= rounds; ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(quiet_ms));
+    // The caller may have been moved while it slept: the partner follows.
+    if (!follow()) {
+      times.clear();
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    asked = n;
+    asked.notify_one();
+    answered.wait(previous);
+    previous = n;
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  asked = 0;
+  asked.notify_one();
+  partner.join();
+  return times.empty() ? -1 : median_of(times);
 }
 
 }  // namespace bench

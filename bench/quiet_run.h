@@ -1,6 +1,7 @@
-// What one run of a macro costs the interpreter alone, after the quiet of a
-// typed key: no calculator code around it, so no key can take less than this
-// over the keypad's own drawing.
+// What one run of a macro costs the interpreter alone, and what handing a job
+// to another thread and back costs at the least, each after the quiet of a
+// typed key: no calculator code around them, so no key that runs a macro on
+// the runner can take less than the two together over the keypad's drawing.
 #pragma once
 
 #include <string>
@@ -12,5 +13,11 @@ namespace bench {
 // of sleep; CalcPrecision() answers 9 and CalcForm() SCIENTIFIC. Negative
 // when the file cannot be read or the run fails.
 double quiet_run_us(const std::string& file, int quiet_ms);
+
+// The median time in microseconds of the barest hand-off there is: a second
+// thread on the caller's processor woken through a futex, which wakes the
+// caller back the same way and does nothing else, each round after
+// `quiet_ms` of sleep. Negative when the thread cannot be put there.
+double quiet_handoff_us(int quiet_ms);
 
 }  // namespace bench

@@ -422,13 +422,15 @@ int run(int argc, char** argv) {
       std::printf("%s_vs_%s: %.2f\n", figure, anchor.c_str(), t.at(figure) / m[anchor].at(figure));
     // The least "=" and a key's CPU can be with this interpreter: the keypad's
     // own digit (or the plain FLTK keypad's CPU per key) and the bare run of
-    // PLUS.CAL, as if handing the run over and back cost nothing. Of the five
-    // keys of "2 + 3 = C" two run a macro.
+    // PLUS.CAL, and for "=" the barest hand-off to the runner and back. Of
+    // the five keys of "2 + 3 = C" two run a macro.
     const double run = quiet_run_us(dir + "/PLUS.CAL", quiet_ms);
+    const double handoff = quiet_handoff_us(quiet_ms);
+    if (handoff > 0) std::printf("handoff_after_quiet_us: %.1f\n", handoff);
     if (run > 0) {
       std::printf("plus_run_after_quiet_us: %.1f\n", run);
       std::printf("equal_bound_vs_%s: %.2f\n", anchor.c_str(),
-                  (t.at("digit_to_screen") + run) / m[anchor].at("equal_to_screen"));
+                  (t.at("digit_to_screen") + run + std::max(handoff, 0.0)) / m[anchor].at("equal_to_screen"));
       if (m.contains("floor"))
         std::printf("cpu_per_key_bound_vs_%s: %.2f\n", anchor.c_str(),
                     (m["floor"].at("cpu_per_key") + run * 2 / 5) / m[anchor].at("cpu_per_key"));
