@@ -35,7 +35,7 @@ double median_of(std::vector<double>& times) {
 
 }  // namespace
 
-double quiet_run_us(const std::string& file, int quiet_ms) {
+double quiet_run_us(const std::string& file, std::chrono::microseconds quiet) {
   std::ifstream in(file, std::ios::binary);
   std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (source.empty()) return -1;  // not there, or not readable
@@ -55,7 +55,7 @@ double quiet_run_us(const std::string& file, int quiet_ms) {
   MAKERXSTRING(arguments[1], three, 1);
   std::vector<double> times;
   for (int i = 0; i < 200; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(quiet_ms));
+    std::this_thread::sleep_for(quiet);
     char buffer[32];
     RXSTRING answer_text{sizeof buffer, buffer};
     const auto start = std::chrono::steady_clock::now();
@@ -69,7 +69,7 @@ double quiet_run_us(const std::string& file, int quiet_ms) {
   return median_of(times);
 }
 
-double quiet_handoff_us(int quiet_ms) {
+double quiet_handoff_us(std::chrono::microseconds quiet) {
   constexpr int rounds = 200;
   // Round n asks with `asked` = n and is answered with `answered` = n; 0
   // ends the partner.
@@ -102,7 +102,7 @@ double quiet_handoff_us(int quiet_ms) {
   std::vector<double> times;
   int previous = -1;
   for (int n = 1; n <= rounds; ++n) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(quiet_ms));
+    std::this_thread::sleep_for(quiet);
     // The caller may have been moved while it slept: the partner follows.
     if (!follow()) {
       times.clear();

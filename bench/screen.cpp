@@ -88,6 +88,7 @@ struct Figures {
   std::vector<double> digit_drawings;
   std::vector<double> cold_resident;
   std::vector<double> key_cpu_us;  // CPU time of all the program's threads per key, one per round
+  std::vector<double> sum_ms;      // from a sum's first key to the next sum's
   long rss_kb = 0;
 };
 
@@ -283,6 +284,7 @@ void type_sums(Server& s, const Command& c, const std::string& dir, const Calibr
   int digit = 1, three = 1, equal = 1, clear = 1;
   // The two ways take turns, a sum each, so that the load meets both alike.
   for (int i = 0; i < cycles; ++i) {
+    const auto sum_start = Clock::now();
     if (i % 2 == 0) {
       double first = 0;
       f.digit_us.push_back(key_to_screen(s, p.window, cal, key_two, cal.two, digit, &first));
@@ -303,6 +305,7 @@ void type_sums(Server& s, const Command& c, const std::string& dir, const Calibr
       f.equal_last_damage_us.push_back(d.last_us);
     }
     key_to_screen(s, p.window, cal, clear_key(c), cal.cleared, clear);
+    f.sum_ms.push_back(microseconds(Clock::now() - sum_start) / 1e3);
   }
   f.key_cpu_us.push_back(static_cast<double>(cpu_ns(p.pid) - cpu_before) / 1e3 / (cycles * 5));
   f.rss_kb = std::max(f.rss_kb, peak_rss_kb(p.pid));
@@ -422,18 +425,28 @@ int run(int argc, char** argv) {
       std::printf("%s_vs_%s: %.2f\n", figure, anchor.c_str(), t.at(figure) / m[anchor].at(figure));
     // The least "=" and a key's CPU can be with this interpreter: the keypad's
     // own digit (or the plain FLTK keypad's CPU per key) and the bare run of
-    // PLUS.CAL, and for "=" the barest hand-off to the runner and back. Of
-    // the five keys of "2 + 3 = C" two run a macro.
-    const double run = quiet_run_us(dir + "/PLUS.CAL", quiet_ms);
-    const double handoff = quiet_handoff_us(quiet_ms);
-    if (handoff > 0) std::printf("handoff_after_quiet_us: %.1f\n", handoff);
-    if (run > 0) {
-      std::printf("plus_run_after_quiet_us: %.1f\n", run);
+    // PLUS.CAL, and for "=" the barest hand-off to the runner and back. Both
+    // come once a sum in the keypad, and a run costs the more the longer the
+    // interpreter has been idle, so the bound takes them as often as that.
+    // Of the five keys of "2 + 3 = C" two run a macro.
+    const double run = quiet_run_us(dir + "/PLUS.CAL", std::chrono::milliseconds(quiet_ms));
+    std::size_t keypad = 0;
+    while (commands[keypad].name != "tovalin4") ++keypad;
+    const auto sum_period =
+        std::chrono::microseconds(static_cast<long long>(median(figures[keypad].sum_ms) * 1e3));
+    const double run_per_sum = quiet_run_us(dir + "/PLUS.CAL", sum_period);
+    const double handoff = quiet_handoff_us(sum_period);
+    std::printf("sum_period_ms_tovalin4: %.2f\n", static_cast<double>(sum_period.count()) / 1e3);
+    if (handoff > 0) std::printf("handoff_once_a_sum_us: %.1f\n", handoff);
+    if (run > 0) std::printf("plus_run_after_quiet_us: %.1f\n", run);
+    if (run_per_sum > 0) {
+      std::printf("plus_run_once_a_sum_us: %.1f\n", run_per_sum);
       std::printf("equal_bound_vs_%s: %.2f\n", anchor.c_str(),
-                  (t.at("digit_to_screen") + run + std::max(handoff, 0.0)) / m[anchor].at("equal_to_screen"));
+                  (t.at("digit_to_screen") + run_per_sum + std::max(handoff, 0.0)) /
+                      m[anchor].at("equal_to_screen"));
       if (m.contains("floor"))
         std::printf("cpu_per_key_bound_vs_%s: %.2f\n", anchor.c_str(),
-                    (m["floor"].at("cpu_per_key") + run * 2 / 5) / m[anchor].at("cpu_per_key"));
+                    (m["floor"].at("cpu_per_key") + run_per_sum * 2 / 5) / m[anchor].at("cpu_per_key"));
     }
     if (m.contains("floor")) {
       const auto& fl = m["floor"];
