@@ -428,7 +428,8 @@ int run(int argc, char** argv) {
     // PLUS.CAL, and for "=" the barest hand-off to the runner and back. Both
     // come once a sum in the keypad, and a run costs the more the longer the
     // interpreter has been idle, so the bound takes them as often as that.
-    // Of the five keys of "2 + 3 = C" two run a macro.
+    // Of the five keys of "2 + 3 = C" one runs a macro, "=", and one of the
+    // two threads runs at a time in the hand-off, so its time is CPU time.
     const double run = quiet_run_us(dir + "/PLUS.CAL", std::chrono::milliseconds(quiet_ms));
     std::size_t keypad = 0;
     while (commands[keypad].name != "tovalin4") ++keypad;
@@ -446,7 +447,8 @@ int run(int argc, char** argv) {
                       m[anchor].at("equal_to_screen"));
       if (m.contains("floor"))
         std::printf("cpu_per_key_bound_vs_%s: %.2f\n", anchor.c_str(),
-                    (m["floor"].at("cpu_per_key") + run_per_sum * 2 / 5) / m[anchor].at("cpu_per_key"));
+                    (m["floor"].at("cpu_per_key") + (run_per_sum + std::max(handoff, 0.0)) / 5) /
+                        m[anchor].at("cpu_per_key"));
     }
     if (m.contains("floor")) {
       const auto& fl = m["floor"];
